@@ -1,0 +1,201 @@
+// lurd_reader.cpp: finds a move string in the pattern text, in plain letters, GB2312 direction
+// ideographs or GB2312 arrows, and makes the pattern it covers.
+#include "pattern/lurd_reader.h"
+
+#include "grid/normalize.h"
+#include "grid/transform.h"
+#include "pattern/lurd_to_xsb.h"
+#include "search/options.h"
+#include "search/output.h"
+#include "search/render.h"
+
+namespace {
+
+// A two-byte code and the move letter it stands for.
+struct PairCode {
+    unsigned char first;
+    unsigned char second;
+    char letter;
+};
+
+constexpr PairCode chineseCodes[] = {
+    {0xC9, 0xCF, 'u'}, {0xCF, 0xC2, 'd'}, {0xD7, 0xF3, 'l'}, {0xD3, 0xD2, 'r'}};
+constexpr PairCode arrowCodes[] = {
+    {0xA1, 0xFC, 'u'}, {0xA1, 0xFD, 'd'}, {0xA1, 0xFB, 'l'}, {0xA1, 0xFA, 'r'}};
+
+// The length of a line up to its end, a NUL, a CR or an LF.
+std::size_t line_length(const std::string& line) {
+    std::size_t length = 0;
+    while (length < line.size() && line[length] != '\0' && line[length] != '\r' &&
+           line[length] != '\n') {
+        length++;
+    }
+    return length;
+}
+
+bool is_move_letter(char c) {
+    switch (c) {
+        case 'l':
+        case 'u':
+        case 'r':
+        case 'd':
+        case 'L':
+        case 'U':
+        case 'R':
+        case 'D':
+            return true;
+        default:
+            return false;
+    }
+}
+
+template <std::size_t N>
+char pair_letter(const PairCode (&codes)[N], const std::string& line, std::size_t k) {
+    const auto first = static_cast<unsigned char>(line[k]);
+    const auto second = static_cast<unsigned char>(line[k + 1]);
+    for (const PairCode& code : codes) {
+        if (code.first == first && code.second == second) {
+            return code.letter;
+        }
+    }
+    return 0;
+}
+
+template <std::size_t N>
+bool is_pair_line(const PairCode (&codes)[N], const std::string& line) {
+    const std::size_t length = line_length(line);
+    if (length == 0 || length % 2 != 0) {
+        return false;
+    }
+    for (std::size_t k = 0; k < length; k += 2) {
+        if (pair_letter(codes, line, k) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <std::size_t N>
+void append_pairs(const PairCode (&codes)[N], const std::string& line) {
+    const std::size_t length = line_length(line);
+    for (std::size_t k = 0; k + 1 < length; k += 2) {
+        const char letter = pair_letter(codes, line, k);
+        if (letter != 0) {
+            searchOptions.lurdString += letter;
+        }
+    }
+}
+
+int read_notation(const LineSource& text, bool (*is_line)(const std::string&),
+                  void (*append)(const std::string&)) {
+    searchOptions.lurdString.clear();
+    const int n = line_count(text);
+    int i = 0;
+    const std::string* line = nullptr;
+    do {
+        line = &source_line(text, i);
+        i++;
+    } while (!is_line(*line) && i < n);
+    if (!is_line(*line)) {
+        return 1;
+    }
+    while (is_line(*line)) {
+        append(*line);
+        line = &source_line(text, i);
+        i++;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool is_plain_lurd_line(const std::string& line) {
+    const std::size_t length = line_length(line);
+    if (length == 0) {
+        return false;
+    }
+    for (std::size_t k = 0; k < length; k++) {
+        const char c = line[k];
+        if (!is_move_letter(c) && c != ' ' && c != '\t') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool is_chinese_lurd_line(const std::string& line) { return is_pair_line(chineseCodes, line); }
+
+bool is_arrow_lurd_line(const std::string& line) { return is_pair_line(arrowCodes, line); }
+
+void append_plain_lurd(const std::string& line) {
+    const std::size_t length = line_length(line);
+    for (std::size_t k = 0; k < length; k++) {
+        if (is_move_letter(line[k])) {
+            searchOptions.lurdString += line[k];
+        }
+    }
+}
+
+void append_chinese_lurd(const std::string& line) { append_pairs(chineseCodes, line); }
+
+void append_arrow_lurd(const std::string& line) { append_pairs(arrowCodes, line); }
+
+int read_plain_lurd(const LineSource& text) {
+    return read_notation(text, is_plain_lurd_line, append_plain_lurd);
+}
+
+int read_chinese_lurd(const LineSource& text) {
+    return read_notation(text, is_chinese_lurd_line, append_chinese_lurd);
+}
+
+int read_arrow_lurd(const LineSource& text) {
+    return read_notation(text, is_arrow_lurd_line, append_arrow_lurd);
+}
+
+int read_lurd_pattern(const LineSource& text) {
+    if (read_plain_lurd(text) == 1) {
+        output_printf(mainWindow,
+                      "\r\nCan't find LURD format, trying to read Chinese LURD format...\r\n");
+        if (read_chinese_lurd(text) == 1) {
+            output_printf(mainWindow,
+                          "\r\nCan't find Chinese LURD format, trying to read arrow LURD "
+                          "format...\r\n");
+            if (read_arrow_lurd(text) == 1) {
+                output_printf(mainWindow, "\r\nCan't find arrow LURD format\r\n");
+                return lurdNotFound;
+            }
+        }
+    }
+
+    const std::string& moves = searchOptions.lurdString;
+    if (moves.size() > maxLurdMoves) {
+        output_printf(mainWindow, "LURD string is longer than %d moves.\r\n",
+                      static_cast<int>(maxLurdMoves));
+        return lurdRefused;
+    }
+    searchOptions.patternFromLurd = 1;
+
+    if (!LURD2XSB(moves.c_str(), static_cast<int32_t>(moves.size()) - 1)) {
+        return lurdRefused;
+    }
+
+    if (searchOptions.Debug) {
+        output_printf(mainWindow, "\r\nThe LURD2XSB converted pattern has row = %d, col = %d",
+                      currentPattern->rows, currentPattern->cols);
+        append_output(mainWindow, "\r\nBefore normalization:");
+        print_level_text(currentPattern);
+    }
+
+    Level* converted = currentPattern;
+    currentPattern = normalize_level(converted);
+    free_level(converted);
+    count_pattern_cells(currentPattern);
+
+    if (searchOptions.Debug) {
+        append_output(mainWindow, "After normalization:");
+        print_level_text(currentPattern);
+    }
+
+    make_pattern_variants(currentPattern);
+    return lurdPatternReady;
+}

@@ -1,0 +1,79 @@
+// collection_reader.h: reads a collection file line by line and cuts it into levels.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "grid/level.h"
+
+// The width and height of the working grid; a level row holds at most MAX_LEVEL_SIZE - 2
+// characters and a level at most MAX_LEVEL_SIZE rows.
+constexpr int MAX_LEVEL_SIZE = 500;
+
+// A file read byte by byte with one byte of push-back and a sticky end-of-file indicator.
+struct ByteFile {
+    FILE* file = nullptr;
+    std::vector<unsigned char> buffer;
+    std::size_t position = 0;
+    std::size_t length = 0;
+    bool endOfFile = false;
+};
+
+// Reads one line into `buffer` (at most size - 1 bytes and a NUL), turning its line end (CR,
+// LF, CR LF or LF CR) into one LF. Returns `buffer` when a byte was stored, else nullptr.
+char* read_line(char* buffer, int size, ByteFile* file);
+
+enum ReadResult {
+    readLevel,
+    readEndOfFile,
+    // A tab or vertical tab in a level row.
+    readTabError,
+    // A level row of MAX_LEVEL_SIZE - 1 characters or more.
+    readRowTooLong,
+    // A level of more than MAX_LEVEL_SIZE rows.
+    readTooManyRows,
+};
+
+// What read_next_level found. `level` belongs to the caller; `endLine` and `errorText` point
+// into the reader's line buffer and stay valid until the next read.
+struct LevelRead {
+    Level* level = nullptr;
+    int code = 0;
+    int64_t firstLine = 0;
+    int64_t lastLine = 0;
+    int64_t levelNumber = 0;
+    const char* endLine = "";
+    // For the errors: the 1-based line number and the text of the offending row.
+    int64_t errorLine = 0;
+    const char* errorText = "";
+};
+
+// One open collection file, its working grid and its counters.
+struct CollectionReader {
+    ByteFile file;
+    char line[MAX_LEVEL_SIZE];
+    char* grid = nullptr;
+    int row = 0;
+    int column = 0;
+    int longestRow = 0;
+    int leftmost = MAX_LEVEL_SIZE;
+    int rightmost = 0;
+    int64_t lineCounter = 0;
+    int64_t levelNumber = 0;
+};
+
+// Opens the collection file at `path`; nullptr when it cannot be opened. Released with
+// close_collection.
+CollectionReader* open_collection(const char* path);
+// Reads on to the next level. Every line between levels that is not a level line is passed
+// to `betweenLine`.
+ReadResult read_next_level(CollectionReader* reader, LevelRead* result,
+                           const std::function<void(const char*)>& betweenLine);
+void close_collection(CollectionReader* reader);
+
+// 0 valid, 1 more than one player, 2 more boxes than goals, 3 more goals than boxes, 4 no player.
+int validate_level(const Level* level);
+// The report text of a validity code, ended with CR LF.
+const char* validity_reason(int code);

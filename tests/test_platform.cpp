@@ -1,0 +1,59 @@
+// test_platform.cpp: a platform that records what the core asks of it, runs the worker on the
+// calling thread, and lists folders in name order so that runs are repeatable.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "search/platform.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+RecordedPlatform recorded;
+
+bool list_folder(const std::string& folder, std::vector<FolderEntry>& entries) {
+    std::error_code error;
+    fs::directory_iterator it(fs::u8path(folder), error);
+    if (error) {
+        return false;
+    }
+    for (const fs::directory_entry& entry : it) {
+        if (entry.is_directory() || entry.is_regular_file()) {
+            entries.push_back({entry.path().filename().u8string(), entry.is_directory()});
+        }
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+bool is_folder(const std::string& path) {
+    std::error_code error;
+    return fs::is_directory(fs::u8path(path), error);
+}
+
+std::string executable_folder() { return recorded.executableFolder; }
+
+char path_separator() { return '/'; }
+
+std::size_t max_path_length() { return 259; }
+
+void set_window_title(Window, const char* text) { recorded.titles.push_back(text); }
+
+void open_with_system_handler(const std::string& path) { recorded.openedFiles.push_back(path); }
+
+void show_message_box(Window, const char* caption, const char* text) {
+    recorded.messageBoxes.emplace_back(caption, text);
+    // A death test sees the box on standard error, after the line written before it.
+    std::fprintf(stderr, "box %s: %s\n", caption, text);
+}
+
+bool start_worker(void (*body)()) {
+    if (recorded.workerFails) {
+        return false;
+    }
+    body();
+    return true;
+}
+
+void append_output(Window, const char* text) { recorded.output += text; }
