@@ -39,6 +39,17 @@ Level* level_from_rows(const std::vector<std::string>& rows) {
     return level;
 }
 
+std::vector<std::string> padded_rows(std::vector<std::string> rows) {
+    std::size_t width = 0;
+    for (const std::string& row : rows) {
+        width = std::max(width, row.size());
+    }
+    for (std::string& row : rows) {
+        row.resize(width, ' ');
+    }
+    return rows;
+}
+
 std::vector<std::string> level_rows(const Level* level) {
     std::vector<std::string> rows;
     for (int32_t r = 0; r < level->rows; r++) {

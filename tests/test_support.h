@@ -2,6 +2,7 @@
 // and folders.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,10 @@ struct RecordedPlatform {
     std::vector<std::string> openedFiles;
     std::string executableFolder;
     bool workerFails = false;
+    // Called after a text has been recorded, so that a test can act in the middle of a run
+    // (ask for a stop, remove a file) the way the user or another program would.
+    std::function<void(const std::string& text)> onOutput;
+    std::function<void(const std::string& title)> onTitle;
 };
 
 extern RecordedPlatform recorded;
@@ -25,6 +30,8 @@ void reset_core_state();
 
 // A new Level from rows written top to bottom; short rows are padded with floor.
 Level* level_from_rows(const std::vector<std::string>& rows);
+// `rows` with the short ones padded with floor, as level_from_rows stores them.
+std::vector<std::string> padded_rows(std::vector<std::string> rows);
 // The rows of a Level, top to bottom.
 std::vector<std::string> level_rows(const Level* level);
 

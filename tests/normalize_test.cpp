@@ -1,0 +1,55 @@
+// normalize_test.cpp: reduction of a grid to its reachable area with the walls around it.
+#include <gtest/gtest.h>
+
+#include "grid/normalize.h"
+#include "grid/level.h"
+#include "test_support.h"
+
+using Rows = std::vector<std::string>;
+
+TEST(Normalize, ReducesToTheReachableAreaAndItsWallOutline) {
+    struct Case {
+        const char* name;
+        Rows input;
+        Rows expected;
+    };
+    const Case cases[] = {
+        {"single pusher", {"@"}, {"@"}},
+        {"single row", {"#$@.#"}, {"#$@.#"}},
+        {"room keeps its corners", {"#####", "#@$.#", "#####"}, {"#####", "#@$.#", "#####"}},
+        {"missing corner restored", {" ###", "#@.#", "####"}, {"####", "#@.#", "####"}},
+        {"behind an inner wall", {"#######", "#@ #  #", "#######"}, {"####", "#@ #", "####"}},
+        {"walled-off pocket",
+         {"######", "#@ # #", "#  ###", "######"},
+         {"####", "#@ #", "#  #", "####"}},
+        {"box outside the wall", {"######", "#@$. # $", "######"}, {"######", "#@$. #", "######"}},
+        {"boxes do not stop the fill",
+         {"#######", "#@$ . #", "#######"},
+         {"#######", "#@$ . #", "#######"}},
+        {"second pusher outside the reach is cut away", {"#####", "#@ @#", "#####"},
+         {"###", "#@ ", "###"}},
+        {"second pusher next to the reach becomes a corner wall",
+         {"####", "#@ #", "#@ #", "####"},
+         {"####", "#@ #", " # #", "  ##"}},
+        {"first pusher in row-major order starts",
+         {"#####", "#@# #", "# #@#", "#####"},
+         {"###", "#@#", "# #", "###"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level* input = level_from_rows(c.input);
+        Level* result = normalize_level(input);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(level_rows(result), c.expected);
+        EXPECT_EQ(level_rows(input), padded_rows(c.input));
+        EXPECT_TRUE(stack_is_empty());
+        free_level(result);
+        free_level(input);
+    }
+}
+
+TEST(Normalize, GridWithoutPusherGivesNothing) {
+    Level* input = level_from_rows({"#####", "#$ .#", "#####"});
+    EXPECT_EQ(normalize_level(input), nullptr);
+    free_level(input);
+}
