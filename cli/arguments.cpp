@@ -1,0 +1,241 @@
+// arguments.cpp: parses the command line of boxhound into the search options.
+#include "cli/arguments.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "search/options.h"
+
+namespace {
+
+struct NumericOption {
+    const char* name;
+    int32_t SearchOptions::*field;
+    bool checkbox;
+};
+
+constexpr NumericOption numericOptions[] = {
+    {"add-wall", &SearchOptions::AddWall, true},
+    {"ignore-space", &SearchOptions::IgnoreSpace, true},
+    {"ignore-invalid", &SearchOptions::IgnoreInvalid, true},
+    {"first-match", &SearchOptions::FirstMatch, true},
+    {"threshold", &SearchOptions::Threshold, true},
+    {"debug", &SearchOptions::Debug, true},
+    {"match-percentage", &SearchOptions::MatchPercentage, false},
+    {"html", &SearchOptions::HTML, true},
+    {"lurd-match", &SearchOptions::LurdMatch, true},
+    {"normalize", &SearchOptions::Normalize, true},
+};
+
+bool parse_int32(const std::string& text, int32_t& value) {
+    if (text.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < INT32_MIN || parsed > INT32_MAX ||
+        std::isspace(static_cast<unsigned char>(text[0]))) {
+        return false;
+    }
+    value = static_cast<int32_t>(parsed);
+    return true;
+}
+
+// Handles --key, --no-key and --key=N; false when `name` is no such option.
+bool apply_numeric_option(const std::string& name, const std::string* value, bool negated,
+                          std::string& error) {
+    for (const NumericOption& option : numericOptions) {
+        if (name != option.name) {
+            continue;
+        }
+        int32_t& field = searchOptions.*option.field;
+        if (negated || value == nullptr) {
+            if (!option.checkbox) {
+                error = "option '--" + name + "' needs a value: --" + name + "=N";
+                return true;
+            }
+            if (negated && value != nullptr) {
+                error = "option '--no-" + name + "' takes no value";
+                return true;
+            }
+            field = negated ? 0 : 1;
+            return true;
+        }
+        if (!parse_int32(*value, field)) {
+            error = "option '--" + name + "' needs a whole number, not '" + *value + "'";
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::string& error) {
+    int patternSources = 0;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; i++) {
+        const std::string word = argv[i];
+        if (optionsEnded || word.empty() || word[0] != '-' || word == "-") {
+            if (commandLine.folderGiven) {
+                error = "only one FOLDER may be given ('" + commandLine.folder + "' and '" + word +
+                        "')";
+                return false;
+            }
+            commandLine.folder = word;
+            commandLine.folderGiven = true;
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+
+        // Split --name=value.
+        std::string name = word;
+        std::string inlineValue;
+        bool hasInlineValue = false;
+        if (word.compare(0, 2, "--") == 0) {
+            const std::size_t equals = word.find('=');
+            if (equals != std::string::npos) {
+                name = word.substr(0, equals);
+                inlineValue = word.substr(equals + 1);
+                hasInlineValue = true;
+            }
+        }
+        // The value of an option that takes one: inline, or the next word.
+        auto take_value = [&](std::string& value) {
+            if (hasInlineValue) {
+                value = inlineValue;
+                return true;
+            }
+            if (i + 1 >= argc) {
+                error = "option '" + name + "' needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+
+        if (name == "-h" || name == "--help") {
+            commandLine.help = true;
+        } else if (name == "--version") {
+            commandLine.version = true;
+        } else if (name == "-p" || name == "--pattern") {
+            patternSources++;
+            if (!take_value(commandLine.patternText)) {
+                return false;
+            }
+            commandLine.patternGiven = true;
+        } else if (name == "-f" || name == "--pattern-file") {
+            patternSources++;
+            if (!take_value(commandLine.patternFile)) {
+                return false;
+            }
+            commandLine.patternFromFile = true;
+            commandLine.patternGiven = true;
+        } else if (name == "--results") {
+            if (!take_value(commandLine.resultsPath) || commandLine.resultsPath.empty()) {
+                if (error.empty()) {
+                    error = "option '--results' needs a file name";
+                }
+                return false;
+            }
+        } else if (name == "--open" && !hasInlineValue) {
+            commandLine.openResults = true;
+        } else if (name.compare(0, 2, "--") == 0) {
+            const bool negated = name.compare(0, 5, "--no-") == 0;
+            const std::string key = name.substr(negated ? 5 : 2);
+            if (!apply_numeric_option(key, hasInlineValue ? &inlineValue : nullptr, negated,
+                                      error)) {
+                error = "unknown option '" + word + "'";
+            }
+            if (!error.empty()) {
+                return false;
+            }
+        } else {
+            error = "unknown option '" + word + "'";
+            return false;
+        }
+    }
+    if (commandLine.help || commandLine.version) {
+        return true;
+    }
+    if (patternSources > 1) {
+        error = "give the pattern once: either -p TEXT or -f FILE";
+        return false;
+    }
+    if (!commandLine.patternGiven) {
+        error = "no pattern given: use -p TEXT or -f FILE";
+        return false;
+    }
+    if (!commandLine.folderGiven) {
+        error = "no FOLDER given";
+        return false;
+    }
+    return true;
+}
+
+bool read_pattern_file(const std::string& path, std::string& text) {
+    FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, count);
+    }
+    const bool failed = std::ferror(file) != 0;
+    if (file != stdin) {
+        std::fclose(file);
+    }
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        text.resize(nul);
+    }
+    return !failed;
+}
+
+std::string usage_text() {
+    return "Usage: boxhound [OPTIONS] FOLDER\n"
+           "Searches every collection file below FOLDER (names ending in txt, xsb or sok) for a\n"
+           "Sokoban pattern, in all eight orientations, and reports each level where it occurs.\n"
+           "\n"
+           "The pattern (exactly one of):\n"
+           "  -p, --pattern TEXT         the pattern: XSB rows (wildcards A P B G O W X) or a\n"
+           "                             LURD move string\n"
+           "  -f, --pattern-file FILE    read the pattern from FILE ('-' for standard input)\n"
+           "\n"
+           "Options (N is a whole number; --KEY alone means 1, --no-KEY means 0):\n"
+           "  --add-wall=N               keep the pattern's outer ring (default 1)\n"
+           "  --ignore-space=N           do not compare the pattern's floor cells (default 1)\n"
+           "  --ignore-invalid=N         search invalid levels instead of reporting them "
+           "(default 1)\n"
+           "  --first-match=N            stop the whole search at the first match (default 0)\n"
+           "  --threshold=N              accept a placement as soon as enough cells matched "
+           "(default 0)\n"
+           "  --debug=N                  show diagnostics (default 0)\n"
+           "  --match-percentage=N       share of the pattern's cells that must match, 1 to 100 "
+           "(default 100)\n"
+           "  --html=N                   write the results page (default 1)\n"
+           "  --lurd-match=N             with a one-case move string, report only levels it "
+           "solves (default 1)\n"
+           "  --normalize=N              compare levels reduced to their reachable area "
+           "(default 0)\n"
+           "  --results FILE             the results page (default output.html beside the "
+           "program)\n"
+           "  --open                     open the results page when the search ends (default "
+           "off)\n"
+           "  -h, --help                 show this help\n"
+           "  --version                  show the version\n"
+           "\n"
+           "Exit status: 0 when the search ran, 1 after a fatal failure, 2 for usage errors and\n"
+           "rejected input.\n";
+}

@@ -1,0 +1,30 @@
+// arguments.h: the command line of boxhound.
+#pragma once
+
+#include <string>
+
+struct CommandLine {
+    std::string folder;
+    bool folderGiven = false;
+    // The pattern as the pattern box would hold it.
+    std::string patternText;
+    bool patternGiven = false;
+    // From -f/--pattern-file: the file to read the pattern from ("-" for standard input).
+    std::string patternFile;
+    bool patternFromFile = false;
+    std::string resultsPath;
+    bool openResults = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv into `commandLine` and the search options. Returns false with `error` set when
+// the words do not fit.
+bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::string& error);
+
+// Reads the pattern file named by the command line ("-" is standard input); the text ends at a
+// NUL byte. False when it cannot be read.
+bool read_pattern_file(const std::string& path, std::string& text);
+
+// The usage text, every option with its default.
+std::string usage_text();

@@ -1,0 +1,17 @@
+// console.h: the command line's standard output (the output pane) and standard error (message
+// boxes and the progress line that stands in for the window title).
+#pragma once
+
+#include <string>
+
+// Set up the streams: full buffering of standard output, a closed pipe ends output quietly.
+void console_start(bool openResults);
+// Redraws the progress line from the title and the run's counts, when standard error is a
+// terminal.
+void console_show_progress();
+// Erases the progress line and flushes standard output.
+void console_finish();
+// True once standard output has been closed by its reader.
+bool console_output_closed();
+// Writes a line on standard error, above the progress line.
+void console_error(const std::string& line);

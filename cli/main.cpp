@@ -1,0 +1,156 @@
+// main.cpp: boxhound, the command-line front end of the search: reads the arguments, starts
+// the search as Begin Search does, and waits for it while Ctrl-C acts as Stop Search.
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/console.h"
+#include "search/begin_search.h"
+#include "search/options.h"
+#include "search/platform.h"
+#include "search/search_run.h"
+
+namespace {
+
+constexpr const char* tileNames[] = {"p_wall.png",   "p_floor.png",  "p_goal.png",
+                                     "p_box.png",    "p_box_on_goal.png", "p_player.png",
+                                     "p_player_on_goal.png"};
+
+// Anything non-null names the one output sink, standard output.
+char standardOutputSink;
+
+int usage_error(const std::string& message) {
+    console_error("boxhound: " + message);
+    console_error("Try 'boxhound --help' for more information.");
+    return 2;
+}
+
+bool file_exists(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+bool same_folder(const std::string& a, const std::string& b) {
+    struct stat first;
+    struct stat second;
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The results page shows tile pictures named relative to itself: copy any that is missing
+// beside it from the program's folder.
+void place_tiles_beside(const std::string& resultsPath) {
+    const std::string source = executable_folder();
+    const std::string target = folder_of(resultsPath);
+    if (same_folder(source, target)) {
+        return;
+    }
+    for (const char* name : tileNames) {
+        const std::string to = target + name;
+        if (file_exists(to)) {
+            continue;
+        }
+        FILE* in = std::fopen((source + name).c_str(), "rb");
+        if (in == nullptr) {
+            continue;
+        }
+        FILE* out = std::fopen(to.c_str(), "wb");
+        if (out != nullptr) {
+            char buffer[8192];
+            std::size_t count;
+            while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+                std::fwrite(buffer, 1, count, out);
+            }
+            std::fclose(out);
+        }
+        std::fclose(in);
+    }
+}
+
+// Waits for the run to end. The first Ctrl-C (or termination request) stops the search as the
+// Stop Search button does; a second one ends the program at once.
+void wait_for_run(const sigset_t& stopSignals) {
+    int stops = 0;
+    const timespec tick = {0, 100 * 1000 * 1000};
+    while (searchOptions.searchRunning) {
+        console_show_progress();
+        const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
+        if (signal > 0) {
+            if (++stops == 1) {
+                stop_search(mainWindow);
+            } else {
+                console_finish();
+                _exit(130);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine commandLine;
+    std::string error;
+    if (!parse_command_line(argc, argv, commandLine, error)) {
+        return usage_error(error);
+    }
+    if (commandLine.help) {
+        std::fputs(usage_text().c_str(), stdout);
+        return 0;
+    }
+    if (commandLine.version) {
+        std::puts("boxhound 2.0");
+        return 0;
+    }
+    if (commandLine.patternFromFile &&
+        !read_pattern_file(commandLine.patternFile, commandLine.patternText)) {
+        return usage_error("cannot read the pattern file '" + commandLine.patternFile + "'");
+    }
+
+    signal(SIGPIPE, SIG_IGN);
+    console_start(commandLine.openResults);
+    mainWindow = &standardOutputSink;
+    searchOptions.resultsPath = commandLine.resultsPath;
+    if (searchOptions.HTML) {
+        place_tiles_beside(results_file_path());
+    }
+
+    // The worker inherits a mask that keeps Ctrl-C for the waiting main thread.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    const BeginOutcome outcome =
+        begin_search(mainWindow, commandLine.folder, commandLine.patternText);
+    switch (outcome.result) {
+        case beginStarted:
+            wait_for_run(stopSignals);
+            console_finish();
+            return 0;
+        case beginInputError:
+            console_finish();
+            console_error("Error: " + outcome.message);
+            return 2;
+        case beginInvalidMoveString:
+        case beginWorkerFailed:
+        case beginBusy:
+            console_finish();
+            console_error("Error: " + outcome.message);
+            return 1;
+    }
+    return 1;
+}
