@@ -1,0 +1,272 @@
+// cli_test.cpp: the boxhound command line, run as a separate program: its standard output is
+// exactly the output pane's text, its exit status says how the run went.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "search/options.h"
+#include "test_support.h"
+
+extern char** environ;
+
+namespace {
+
+struct ProgramRun {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+// Runs boxhound with `arguments`, feeding `input` to its standard input. When `interruptAfter`
+// is set, sends SIGINT once that much output has arrived.
+ProgramRun run_boxhound(const std::vector<std::string>& arguments, const std::string& input = "",
+                 std::size_t interruptAfter = 0) {
+    int in[2], out[2], err[2];
+    EXPECT_EQ(pipe(in), 0);
+    EXPECT_EQ(pipe(out), 0);
+    EXPECT_EQ(pipe(err), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
+    std::vector<std::string> words = {BOXHOUND_PROGRAM};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(&word[0]);
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    EXPECT_EQ(posix_spawn(&child, BOXHOUND_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (!input.empty()) {
+        EXPECT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    }
+    close(in[1]);
+
+    ProgramRun run;
+    bool interrupted = false;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int open = 2;
+    while (open > 0) {
+        poll(fds, 2, -1);
+        for (pollfd& fd : fds) {
+            if (fd.fd < 0 || fd.revents == 0) {
+                continue;
+            }
+            char buffer[65536];
+            const ssize_t count = read(fd.fd, buffer, sizeof buffer);
+            if (count <= 0) {
+                close(fd.fd);
+                fd.fd = -1;
+                open--;
+                continue;
+            }
+            (fd.fd == out[0] ? run.out : run.err).append(buffer, static_cast<std::size_t>(count));
+        }
+        if (interruptAfter > 0 && !interrupted && run.out.size() >= interruptAfter) {
+            kill(child, SIGINT);
+            interrupted = true;
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+const std::string room = "Title line\n#####\n#@$.#\n#####\nTitle: Narrow\n";
+
+}  // namespace
+
+TEST(CommandLine, OptionsTakeTheirSettingsKeys) {
+    struct Case {
+        std::vector<std::string> words;
+        bool ok;
+        int32_t SearchOptions::*field;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {{"-p", "#", "dir"}, true, &SearchOptions::AddWall, 1},
+        {{"-p", "#", "--no-add-wall", "dir"}, true, &SearchOptions::AddWall, 0},
+        {{"-p", "#", "--threshold", "dir"}, true, &SearchOptions::Threshold, 1},
+        {{"-p", "#", "--debug=7", "dir"}, true, &SearchOptions::Debug, 7},
+        {{"--match-percentage=75", "-p", "#", "dir"}, true, &SearchOptions::MatchPercentage, 75},
+        {{"--match-percentage=-3", "-p", "#", "dir"}, true, &SearchOptions::MatchPercentage, -3},
+        {{"-p", "#", "--no-html", "--normalize", "dir"}, true, &SearchOptions::HTML, 0},
+        {{"-p", "#", "--match-percentage", "dir"}, false, nullptr, 0},
+        {{"-p", "#", "--match-percentage=x", "dir"}, false, nullptr, 0},
+        {{"-p", "#", "--html=99999999999", "dir"}, false, nullptr, 0},
+        {{"-p", "#", "--colour", "dir"}, false, nullptr, 0},
+        {{"-p", "#", "-f", "file", "dir"}, false, nullptr, 0},
+        {{"-p", "#"}, false, nullptr, 0},
+        {{"dir"}, false, nullptr, 0},
+        {{"-p", "#", "a", "b"}, false, nullptr, 0},
+        {{"-p"}, false, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& word : c.words) {
+            joined += word + " ";
+        }
+        SCOPED_TRACE(joined);
+        reset_search_options();
+        std::vector<std::string> words = {"boxhound"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(&word[0]);
+        }
+        CommandLine commandLine;
+        std::string error;
+        EXPECT_EQ(parse_command_line(static_cast<int>(argv.size()), argv.data(), commandLine, error),
+                  c.ok)
+            << error;
+        EXPECT_EQ(error.empty(), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(searchOptions.*c.field, c.value);
+            EXPECT_EQ(commandLine.folder, "dir");
+            EXPECT_EQ(commandLine.patternText, "#");
+        }
+    }
+    reset_search_options();
+}
+
+TEST(CommandLine, StandardOutputIsTheOutputPane) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    const std::string results = make_temp_folder() + "/page.html";
+    const ProgramRun run = run_boxhound({"-p", "$.", "--results", results, folder});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "\r\nSearching process begins.\r\n"
+                       "\r\nmatchedCount = 2\r\nMatched 100.00%.\r\n"
+                       "We have a matched level from line number 2 to 4 in the file\r\n\"" +
+                           folder + "/a.txt\"\r\n(Level 1 in the file.)"
+                                    "\r\n\r\n#####\r\n#@$.#\r\n#####\r\n\r\nTitle: Narrow\n"
+                                    "\r\nSearching process ends.\r\n");
+    const std::string page = read_file(results);
+    EXPECT_EQ(page.rfind("<h1>Search Results</h1>\n\n<br><hr>\n", 0), 0u);
+    EXPECT_NE(page.find("Title: Narrow\n<br>"), std::string::npos);
+}
+
+TEST(CommandLine, PatternFileAndStandardInputGiveTheSameRun) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.xsb", room);
+    write_file(folder + "/pattern", "my pattern\r\n$.\r\n");
+    const ProgramRun fromFile = run_boxhound({"--no-html", "-f", folder + "/pattern", folder});
+    const ProgramRun fromInput = run_boxhound({"--no-html", "--pattern-file=-", folder},
+                                             std::string("$.\n\0#ignored", 12));
+    EXPECT_EQ(fromFile.status, 0);
+    EXPECT_NE(fromFile.out.find("(Level 1 in the file.)"), std::string::npos);
+    EXPECT_EQ(fromFile.out, fromInput.out);
+}
+
+TEST(CommandLine, ExitStatusTellsHowItWent) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string errStart;
+    };
+    const std::string notFound =
+        "\r\nCan't find LURD format, trying to read Chinese LURD format...\r\n"
+        "\r\nCan't find Chinese LURD format, trying to read arrow LURD format...\r\n"
+        "\r\nCan't find arrow LURD format\r\n";
+    const Case cases[] = {
+        {"empty folder", {"-p", "#", ""}, 2, "", "Error: Searching Path not specified."},
+        {"missing folder", {"-p", "#", folder + "/none"}, 2, "", "Error: Search Path not found."},
+        {"no pattern", {"-p", "123", folder}, 2, notFound,
+         "Error: XSB or LURD Sokoban Pattern not found."},
+        {"refused move string", {"-p", "Rr", folder}, 1,
+         std::string("1: invalid character sequence!  ") + ' ' + " at the map",
+         "Error: Invalid LURD move string."},
+        {"usage", {"--frobnicate", folder}, 2, "", "boxhound: unknown option"},
+        {"unreadable pattern file", {"-f", folder + "/none", folder}, 2, "", "boxhound: cannot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = run_boxhound(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
+    }
+    const ProgramRun help = run_boxhound({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--match-percentage=N"), std::string::npos);
+}
+
+TEST(CommandLine, LinksPipesAndDevicesAreNotSearched) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/real.txt", room);
+    const std::string elsewhere = make_temp_folder();
+    write_file(elsewhere + "/other.txt", room);
+    ASSERT_EQ(symlink((elsewhere + "/other.txt").c_str(), (folder + "/link.txt").c_str()), 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), (folder + "/linked_folder").c_str()), 0);
+    ASSERT_EQ(symlink(folder.c_str(), (folder + "/loop").c_str()), 0);
+    ASSERT_EQ(mkfifo((folder + "/pipe.txt").c_str(), 0600), 0);
+    const ProgramRun run = run_boxhound({"-p", "$.", "--no-html", folder});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("/real.txt\""), std::string::npos);
+    EXPECT_EQ(run.out.find("other.txt"), std::string::npos);
+    EXPECT_EQ(run.out.find("link.txt"), std::string::npos);
+    EXPECT_EQ(run.out.find("pipe.txt"), std::string::npos);
+}
+
+TEST(CommandLine, InterruptStopsTheSearchThroughItsNormalEnd) {
+    // Enough levels that the run is still going when the first output arrives.
+    const std::string folder = make_temp_folder();
+    std::string collection;
+    for (int level = 0; level < 400; level++) {
+        collection += "#######\n#@ $ .#\n#######\n\n";
+    }
+    for (int file = 0; file < 200; file++) {
+        write_file(folder + "/c" + std::to_string(file) + ".txt", collection);
+    }
+    const std::string results = make_temp_folder() + "/page.html";
+    const ProgramRun run = run_boxhound({"-p", "#", "--results", results, folder}, "", 1);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string stopLine = "\r\nSearching process was stopped by user.\r\n";
+    const std::size_t stop = run.out.find(stopLine);
+    ASSERT_NE(stop, std::string::npos);
+    EXPECT_EQ(run.out.find(stopLine, stop + 1), std::string::npos);
+    const std::string endLine = "\r\nSearching process ends.\r\n";
+    ASSERT_GE(run.out.size(), endLine.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - endLine.size()), endLine);
+    // The results page was closed whole: it ends with a complete level block.
+    const std::string page = read_file(results);
+    EXPECT_EQ(page.substr(page.size() - 12), "\n</pre><br>\n");
+}
+
+TEST(CommandLine, ClosedPipeEndsQuietly) {
+    const std::string folder = make_temp_folder();
+    std::string collection;
+    for (int level = 0; level < 2000; level++) {
+        collection += "#######\n#@ $ .#\n#######\n\n";
+    }
+    write_file(folder + "/c.txt", collection);
+    const std::string command = std::string("'") + BOXHOUND_PROGRAM + "' -p '#' --no-html '" +
+                                folder + "' 2>" + folder + "/err | head -c 10 > /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(read_file(folder + "/err"), "");
+}
