@@ -85,7 +85,9 @@ namespace {
 
 // Forgets the level in progress: its rows go back to spaces.
 void reset_grid(CollectionReader* reader) {
-    fill_spaces(reader->grid, reader->row, reader->longestRow, MAX_LEVEL_SIZE);
+    // A level dropped in the middle of a row has stored part of that row too.
+    const int usedRows = reader->row + (reader->column > 0 ? 1 : 0);
+    fill_spaces(reader->grid, usedRows, reader->longestRow, MAX_LEVEL_SIZE);
     reader->row = 0;
     reader->column = 0;
     reader->longestRow = 0;

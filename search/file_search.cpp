@@ -96,18 +96,20 @@ void report_row_error(Window window, const char* path, const LevelRead& read, Re
             line, path, read.errorText);
         show_message_box(window, "Error", box.c_str());
         output_printf(window, "line => %s\r\n", read.errorText);
-    } else if (error == readRowTooLong) {
-        output_printf(window,
-                      "Error: level data line longer than MAX_LEVEL_SIZE (%d) on line %lld of "
-                      "file \"%s\"\r\n",
-                      MAX_LEVEL_SIZE, line, path);
+    } else {
+        // An over-long row or an over-tall level ends the run as a tab does.
+        if (error == readRowTooLong) {
+            output_printf(window,
+                          "Error: level data line longer than MAX_LEVEL_SIZE (%d) on line %lld of "
+                          "file \"%s\"\r\n",
+                          MAX_LEVEL_SIZE, line, path);
+        } else {
+            output_printf(window,
+                          "Error: level longer than %d rows on line %lld of file \"%s\"\r\n",
+                          MAX_LEVEL_SIZE, line, path);
+        }
         const std::string box =
             format_text("level data line longer than MAX_LEVEL_SIZE (%d):\n", MAX_LEVEL_SIZE);
-        show_message_box(window, "Error", box.c_str());
-    } else {
-        output_printf(window, "Error: level longer than %d rows on line %lld of file \"%s\"\r\n",
-                      MAX_LEVEL_SIZE, line, path);
-        const std::string box = format_text("level longer than %d rows:\n", MAX_LEVEL_SIZE);
         show_message_box(window, "Error", box.c_str());
     }
     searchOptions.stopRequested = 1;

@@ -38,7 +38,12 @@ char path_separator() { return '/'; }
 
 std::size_t max_path_length() { return 259; }
 
-void set_window_title(Window, const char* text) { recorded.titles.push_back(text); }
+void set_window_title(Window, const char* text) {
+    recorded.titles.push_back(text);
+    if (recorded.onTitle) {
+        recorded.onTitle(text);
+    }
+}
 
 void open_with_system_handler(const std::string& path) { recorded.openedFiles.push_back(path); }
 
@@ -56,4 +61,9 @@ bool start_worker(void (*body)()) {
     return true;
 }
 
-void append_output(Window, const char* text) { recorded.output += text; }
+void append_output(Window, const char* text) {
+    recorded.output += text;
+    if (recorded.onOutput) {
+        recorded.onOutput(text);
+    }
+}

@@ -1,0 +1,225 @@
+// Tests of Begin Search and Stop Search: input errors, pattern choice, debug report, worker.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "grid/level.h"
+#include "grid/transform.h"
+#include "search/begin_search.h"
+#include "search/options.h"
+#include "test_support.h"
+
+namespace {
+
+const char* const beginLine = "\r\nSearching process begins.\r\n";
+const char* const endLine = "\r\nSearching process ends.\r\n";
+const char* const stopLine = "\r\nSearching process was stopped by user.\r\n";
+// What the move-string reader writes when it finds no move string in any notation.
+const std::string noMoveString =
+    "\r\nCan't find LURD format, trying to read Chinese LURD format...\r\n"
+    "\r\nCan't find Chinese LURD format, trying to read arrow LURD format...\r\n"
+    "\r\nCan't find arrow LURD format\r\n";
+
+class BeginSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_core_state();
+        folder_ = make_temp_folder();
+        levels_ = folder_ + "/levels.txt";
+        write_file(levels_, "#####\r\n#@$.#\r\n#####\r\n");
+        report_ =
+            "\r\nmatchedCount = 3\r\nMatched 100.00%.\r\nWe have a matched level from line "
+            "number 1 to 3 in the file\r\n\"" +
+            levels_ + "\"\r\n(Level 1 in the file.)\r\n\r\n#####\r\n#@$.#\r\n#####\r\n\r\n";
+    }
+    void TearDown() override { reset_core_state(); }
+
+    std::string folder_;
+    std::string levels_;
+    // The pane report of the one level of levels_ with a three-cell pattern, and its rows.
+    std::string report_;
+};
+
+TEST_F(BeginSearchTest, RunsTheWholeSearch) {
+    const BeginOutcome outcome = begin_search(nullptr, folder_, "@$.");
+    EXPECT_EQ(outcome.result, beginStarted);
+    EXPECT_EQ(recorded.output, beginLine + report_ + endLine);
+    EXPECT_EQ(searchOptions.searchPath, folder_);
+    EXPECT_EQ(searchOptions.searchRunning.load(), 0);
+    EXPECT_EQ(recorded.openedFiles.size(), 1u);
+    EXPECT_TRUE(recorded.messageBoxes.empty());
+}
+
+TEST_F(BeginSearchTest, InputErrorsStartNothing) {
+    struct Case {
+        const char* name;
+        std::string folder;
+        std::string pattern;
+        int32_t addWall;
+        const char* message;
+        std::string pane;
+    };
+    const std::string tooLarge =
+        "The Sokoban Pattern is too large: at most 500 lines and 500 columns.";
+    std::string tallPattern;
+    for (int i = 0; i < 501; i++) {
+        tallPattern += "#\n";
+    }
+    const Case cases[] = {
+        {"no folder", "", "@$.", 1, "Searching Path not specified.", ""},
+        {"no folder and no pattern", "", "", 1, "Searching Path not specified.", ""},
+        {"missing folder", folder_ + "/nope", "@$.", 1, "Search Path not found.", ""},
+        {"a file", levels_, "@$.", 1, "Search Path not found.", ""},
+        {"empty pattern", folder_, "", 1, "XSB or LURD Sokoban Pattern not found.", noMoveString},
+        {"words only", folder_, "; some words\r\n12", 1, "XSB or LURD Sokoban Pattern not found.",
+         noMoveString},
+        {"two rows without added wall", folder_, "#$#\n#.#", 0,
+         "A Sokoban Pattern should have at least 3 lines and 3 columns.", noMoveString},
+        {"tab in a row", folder_, "#\n#\t$", 1, "Invalid character found in the Sokoban Pattern.",
+         "Error: invalid character \"\t\" in input file on line 2\n\r\nindex=1\r\nline=#\t$\r\n" +
+             noMoveString},
+        {"501 rows", folder_, tallPattern, 1, tooLarge.c_str(), noMoveString},
+        {"501 columns", folder_, std::string(501, '#'), 1, tooLarge.c_str(), noMoveString},
+        {"row length before its characters", folder_,
+         std::string(250, '#') + "\t" + std::string(250, '#'), 1, tooLarge.c_str(), noMoveString},
+        {"tab in an earlier row", folder_, "#\t#\n" + std::string(501, '#'), 1,
+         "Invalid character found in the Sokoban Pattern.",
+         "Error: invalid character \"\t\" in input file on line 1\n\r\nindex=1\r\nline=#\t#\r\n" +
+             noMoveString},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_core_state();
+        searchOptions.AddWall = c.addWall;
+        const BeginOutcome outcome = begin_search(nullptr, c.folder, c.pattern);
+        EXPECT_EQ(outcome.result, beginInputError);
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(recorded.output, c.pane);
+        EXPECT_EQ(searchOptions.searchRunning.load(), 0);
+        EXPECT_TRUE(recorded.openedFiles.empty());
+    }
+}
+
+// XSB has the first claim on the text; a text that is no usable XSB pattern but holds a move
+// string is searched with the pattern of the string.
+TEST_F(BeginSearchTest, XsbIsTriedBeforeTheMoveString) {
+    struct Case {
+        const char* name;
+        std::string pattern;
+        int32_t addWall;
+        int32_t fromLurd;
+        const char* moves;
+        std::string paneBeforeBeginLine;
+    };
+    const Case cases[] = {
+        {"XSB below a move string", "rR\n\n@$.\n", 1, 0, "", ""},
+        {"move string alone", "rR", 1, 1, "rR", ""},
+        {"move string above a row with a tab", "rR\n#\t", 1, 1, "rR",
+         "Error: invalid character \"\t\" in input file on line 2\n\r\nindex=1\r\nline=#\t\r\n"},
+        {"move string below a pattern too small without added wall", "#$#\n#.#\n\nlurd", 0, 1,
+         "lurd", "LURD input is either all upper or all lower cases.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_core_state();
+        searchOptions.AddWall = c.addWall;
+        searchOptions.HTML = 0;
+        const BeginOutcome outcome = begin_search(nullptr, folder_, c.pattern);
+        EXPECT_EQ(outcome.result, beginStarted);
+        EXPECT_EQ(searchOptions.patternFromLurd, c.fromLurd);
+        if (c.fromLurd) {
+            EXPECT_EQ(searchOptions.lurdString, c.moves);
+        }
+        EXPECT_EQ(recorded.output.substr(0, recorded.output.find(beginLine)),
+                  c.paneBeforeBeginLine);
+        EXPECT_NE(recorded.output.find(endLine), std::string::npos);
+    }
+}
+
+TEST_F(BeginSearchTest, DebugReportStandsRightBeforeTheBeginLine) {
+    searchOptions.Debug = 1;
+    searchOptions.HTML = 0;
+    ASSERT_EQ(begin_search(nullptr, folder_, "@$.").result, beginStarted);
+    // The XSB reader's trace, then the report, then the run.
+    EXPECT_EQ(recorded.output, "\r\nXSB pattern has row = 1, col = 3\r\n\r\n@$.\r\n\r\n" +
+                                   debug_report_text() + beginLine + report_ + endLine);
+    EXPECT_NE(debug_report_text().find("\r\ntotalNumOfTiles = 3\r\n"), std::string::npos);
+}
+
+TEST_F(BeginSearchTest, SpacesAreAddedToTheCountsOncePerSearch) {
+    searchOptions.IgnoreSpace = 0;
+    searchOptions.HTML = 0;
+    for (int pass = 0; pass < 2; pass++) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(begin_search(nullptr, folder_, "@-$.").result, beginStarted);
+        EXPECT_EQ(totalNumOfTiles, 4);
+        EXPECT_EQ(totalNumOfSpaces, 1);
+        EXPECT_DOUBLE_EQ(searchOptions.numOfTilesMatchingPercentage, 4.0);
+    }
+}
+
+TEST_F(BeginSearchTest, RefusedMoveStringStartsNothingAndKeepsThePattern) {
+    struct Case {
+        const char* name;
+        std::string pattern;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"longer than 249999 moves", std::string(250000, 'l'),
+         "LURD string is longer than 249999 moves.\r\n"},
+        {"too large an area", "R" + std::string(600, 'l'),
+         "LURD string covers too large an area.\r\n"},
+        {"impossible sequence", "lLR", "3: invalid character sequence!  $ at the map"},
+    };
+    searchOptions.HTML = 0;
+    ASSERT_EQ(begin_search(nullptr, folder_, "@$.").result, beginStarted);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorded.output.clear();
+        const BeginOutcome outcome = begin_search(nullptr, folder_, c.pattern);
+        EXPECT_EQ(outcome.result, beginInvalidMoveString);
+        EXPECT_NE(recorded.output.find(c.message), std::string::npos) << recorded.output;
+        EXPECT_EQ(recorded.output.find(beginLine), std::string::npos);
+        EXPECT_EQ(searchOptions.searchRunning.load(), 0);
+        ASSERT_NE(currentPattern, nullptr);
+        EXPECT_EQ(level_rows(currentPattern), std::vector<std::string>{"@$."});
+    }
+}
+
+TEST_F(BeginSearchTest, WorkerThatCannotStartLeavesNoRunBehind) {
+    recorded.workerFails = true;
+    const BeginOutcome outcome = begin_search(nullptr, folder_, "@$.");
+    EXPECT_EQ(outcome.result, beginWorkerFailed);
+    EXPECT_FALSE(outcome.message.empty());
+    EXPECT_EQ(searchOptions.searchRunning.load(), 0);
+    EXPECT_EQ(recorded.output.find(beginLine), std::string::npos);
+
+    // Nothing is left busy: the next Begin Search runs.
+    recorded.workerFails = false;
+    EXPECT_EQ(begin_search(nullptr, folder_, "@$.").result, beginStarted);
+    EXPECT_NE(recorded.output.find(beginLine), std::string::npos);
+}
+
+TEST_F(BeginSearchTest, NothingHappensWhileARunIsInProgress) {
+    searchOptions.searchRunning = 1;
+    searchOptions.searchPath = "earlier";
+    const BeginOutcome outcome = begin_search(nullptr, "", "");
+    EXPECT_EQ(outcome.result, beginBusy);
+    EXPECT_EQ(searchOptions.searchPath, "earlier");
+    EXPECT_EQ(recorded.output, "");
+    EXPECT_EQ(searchOptions.searchRunning.load(), 1);
+}
+
+TEST_F(BeginSearchTest, StopSearchActsOnlyDuringARun) {
+    stop_search(nullptr);
+    EXPECT_EQ(recorded.output, "");
+    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+
+    searchOptions.searchRunning = 1;
+    stop_search(nullptr);
+    EXPECT_EQ(recorded.output, stopLine);
+    EXPECT_EQ(searchOptions.stopRequested.load(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,493 @@
+// Tests of the collection file reader: lines, levels, line numbers, row errors, validity.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "search/collection_reader.h"
+#include "test_support.h"
+
+namespace {
+
+struct ReadLevelInfo {
+    std::vector<std::string> rows;
+    int code;
+    int64_t firstLine;
+    int64_t lastLine;
+    int64_t levelNumber;
+    std::string endLine;
+};
+
+// Everything one reader gave for a file, up to its first result that is not a level.
+struct FileRead {
+    std::vector<ReadLevelInfo> levels;
+    std::vector<std::string> between;
+    ReadResult last = readLevel;
+    int64_t errorLine = 0;
+    std::string errorText;
+};
+
+std::string lines_with(const std::vector<std::string>& lines, const std::string& end) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + end;
+    }
+    return text;
+}
+
+std::string repeat(const std::string& text, int count) {
+    std::string result;
+    for (int i = 0; i < count; i++) {
+        result += text;
+    }
+    return result;
+}
+
+class CollectionReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_core_state();
+        folder_ = make_temp_folder();
+    }
+    void TearDown() override { reset_core_state(); }
+
+    std::string file_with(const std::string& bytes) {
+        const std::string path = folder_ + "/levels" + std::to_string(files_++) + ".txt";
+        write_file(path, bytes);
+        return path;
+    }
+
+    FileRead read_all(const std::string& bytes) {
+        FileRead read;
+        CollectionReader* reader = open_collection(file_with(bytes).c_str());
+        if (reader == nullptr) {
+            ADD_FAILURE() << "cannot open the fixture";
+            return read;
+        }
+        const auto betweenLine = [&read](const char* text) { read.between.emplace_back(text); };
+        for (;;) {
+            LevelRead level;
+            read.last = read_next_level(reader, &level, betweenLine);
+            if (read.last != readLevel) {
+                read.errorLine = level.errorLine;
+                read.errorText = level.errorText;
+                break;
+            }
+            read.levels.push_back({level_rows(level.level), level.code, level.firstLine,
+                                   level.lastLine, level.levelNumber, level.endLine});
+            free_level(level.level);
+        }
+        if (read.last == readEndOfFile) {
+            // Asking again after the end finds the end again and reads nothing.
+            LevelRead again;
+            EXPECT_EQ(read_next_level(reader, &again, betweenLine), readEndOfFile);
+        }
+        close_collection(reader);
+        return read;
+    }
+
+    std::string folder_;
+    int files_ = 0;
+};
+
+// ---- read_line ----
+
+struct Piece {
+    std::string text;
+    bool endOfFileAfter;
+};
+
+class ReadLineTest : public CollectionReaderTest {
+protected:
+    // Reads `bytes` line by line with `bufferSize` bytes of file buffer and compares each piece.
+    void expect_pieces(const std::string& bytes, std::size_t bufferSize,
+                       const std::vector<Piece>& pieces, int size = MAX_LEVEL_SIZE) {
+        ByteFile file;
+        file.file = std::fopen(file_with(bytes).c_str(), "rb");
+        ASSERT_NE(file.file, nullptr);
+        file.buffer.resize(bufferSize);
+        for (std::size_t i = 0; i < pieces.size(); i++) {
+            SCOPED_TRACE("piece " + std::to_string(i));
+            char buffer[MAX_LEVEL_SIZE];
+            std::memset(buffer, 'z', sizeof buffer);
+            const char* result = read_line(buffer, size, &file);
+            EXPECT_EQ(std::string(buffer), pieces[i].text);
+            EXPECT_EQ(result == nullptr, pieces[i].text.empty());
+            if (result != nullptr) {
+                EXPECT_EQ(result, buffer);
+            }
+            EXPECT_EQ(file.endOfFile, pieces[i].endOfFileAfter);
+        }
+        std::fclose(file.file);
+    }
+};
+
+TEST_F(ReadLineTest, EveryLineEndBecomesOneLineFeed) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        {"LF", "ab\ncd\n", {{"ab\n", false}, {"cd\n", true}}},
+        {"CR LF", "ab\r\ncd\r\n", {{"ab\n", false}, {"cd\n", false}, {"", true}}},
+        {"CR", "ab\rcd\r", {{"ab\n", false}, {"cd\n", true}}},
+        {"LF CR", "ab\n\rcd\n\r", {{"ab\n", false}, {"cd\n", false}, {"", true}}},
+        {"CR CR and LF LF are two line ends each",
+         "a\r\rb\n\nc",
+         {{"a\n", false}, {"\n", false}, {"b\n", false}, {"\n", false}, {"c", true}}},
+        {"LF CR then a lone LF", "a\n\r\nb", {{"a\n", false}, {"\n", false}, {"b", true}}},
+        {"CR LF then a lone CR", "a\r\n\rb\r", {{"a\n", false}, {"\n", false}, {"b\n", true}}},
+        {"no line end at all", "abc", {{"abc", true}, {"", true}}},
+        {"empty file", "", {{"", true}, {"", true}}},
+        {"0xFF is an ordinary byte", "\xff\xfe\n\xff", {{"\xff\xfe\n", false}, {"\xff", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A one-byte file buffer puts the look-ahead and its push-back across every refill.
+        for (std::size_t bufferSize : {std::size_t{1}, std::size_t{2}, std::size_t{65536}}) {
+            SCOPED_TRACE("buffer " + std::to_string(bufferSize));
+            expect_pieces(c.bytes, bufferSize, c.pieces);
+        }
+    }
+}
+
+TEST_F(ReadLineTest, LongLinesComeInPiecesOfSizeLessOne) {
+    expect_pieces(
+        std::string(600, 'x') + "\nok\n", 65536,
+        {{std::string(499, 'x'), false}, {std::string(101, 'x') + "\n", false}, {"ok\n", true}});
+    // A line of exactly 499 characters: its line end comes alone in the next piece.
+    expect_pieces(std::string(499, 'y') + "\r\n", 65536,
+                  {{std::string(499, 'y'), false}, {"\n", false}, {"", true}});
+    expect_pieces("abcdef\n", 3, {{"abc", false}, {"def", false}, {"\n", true}}, 4);
+}
+
+TEST_F(ReadLineTest, NulBytesAreStoredAndCountAsStoredBytes) {
+    ByteFile file;
+    file.file = std::fopen(file_with(std::string("\0a\n", 3) + "b").c_str(), "rb");
+    ASSERT_NE(file.file, nullptr);
+    file.buffer.resize(16);
+    char buffer[MAX_LEVEL_SIZE];
+    std::memset(buffer, 'z', sizeof buffer);
+    EXPECT_EQ(read_line(buffer, MAX_LEVEL_SIZE, &file), buffer);
+    EXPECT_EQ(std::string(buffer, 4), std::string("\0a\n\0", 4));
+    EXPECT_FALSE(file.endOfFile);
+    EXPECT_EQ(read_line(buffer, MAX_LEVEL_SIZE, &file), buffer);
+    EXPECT_STREQ(buffer, "b");
+    std::fclose(file.file);
+}
+
+// ---- cutting a file into levels ----
+
+TEST_F(CollectionReaderTest, SameLevelsAndLineNumbersWithEveryLineEnd) {
+    const std::vector<std::string> lines = {"Title: one", "#####", "#@$.#", "#####", "",
+                                            "Author: me", "####",  "#@ #",  "####"};
+    for (const char* end : {"\r\n", "\n", "\r", "\n\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        const FileRead read = read_all(lines_with(lines, end));
+        EXPECT_EQ(read.last, readEndOfFile);
+        ASSERT_EQ(read.levels.size(), 2u);
+        const ReadLevelInfo& first = read.levels[0];
+        EXPECT_EQ(first.rows, (std::vector<std::string>{"#####", "#@$.#", "#####"}));
+        EXPECT_EQ(first.code, 0);
+        EXPECT_EQ(first.firstLine, 2);
+        EXPECT_EQ(first.lastLine, 4);
+        EXPECT_EQ(first.levelNumber, 1);
+        EXPECT_EQ(first.endLine, "\n");
+        const ReadLevelInfo& second = read.levels[1];
+        EXPECT_EQ(second.rows, (std::vector<std::string>{"####", "#@ #", "####"}));
+        EXPECT_EQ(second.firstLine, 7);
+        EXPECT_EQ(second.lastLine, 9);
+        EXPECT_EQ(second.levelNumber, 2);
+        EXPECT_EQ(second.endLine, "");
+        EXPECT_EQ(read.between, (std::vector<std::string>{"Title: one\n", "Author: me\n"}));
+    }
+}
+
+// A line whose read meets the end of the file is not looked at in the skip phase: a last line
+// without a line end, or ending in a lone LF or CR (the look-ahead meets the end).
+TEST_F(CollectionReaderTest, LastLineOfTheFileBetweenLevels) {
+    struct Case {
+        const char* name;
+        std::string tail;
+        std::vector<std::string> between;
+    };
+    const Case cases[] = {
+        {"no line end", "Title: end", {}},
+        {"lone LF", "Title: end\n", {}},
+        {"lone CR", "Title: end\r", {}},
+        {"CR LF", "Title: end\r\n", {"Title: end\n"}},
+        {"LF CR", "Title: end\n\r", {"Title: end\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileRead read = read_all("#####\n#@$.#\n#####\n\n" + c.tail);
+        EXPECT_EQ(read.last, readEndOfFile);
+        ASSERT_EQ(read.levels.size(), 1u);
+        EXPECT_EQ(read.between, c.between);
+    }
+}
+
+TEST_F(CollectionReaderTest, EndOfFileRules) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t levels;
+        int64_t lastLine;
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        {"empty file", "", 0, 0, 0},
+        {"no level line", "Title: none\n; comment\n\n  $ . @\n", 0, 0, 0},
+        {"one line without line end", "#@#", 0, 0, 0},
+        {"one line ending in a lone LF", "#@#\n", 0, 0, 0},
+        {"one line ending in CR LF", "#@#\r\n", 1, 1, 1},
+        {"last row without line end belongs to the level", "#####\n#@$.#\n#####", 1, 3, 3},
+        {"last row ending in a lone CR", "#####\r#@$.#\r#####\r", 1, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileRead read = read_all(c.bytes);
+        EXPECT_EQ(read.last, readEndOfFile);
+        ASSERT_EQ(read.levels.size(), c.levels);
+        if (c.levels == 1) {
+            EXPECT_EQ(read.levels[0].firstLine, 1);
+            EXPECT_EQ(read.levels[0].lastLine, c.lastLine);
+            EXPECT_EQ(read.levels[0].rows.size(), c.rows);
+            EXPECT_EQ(read.levels[0].endLine, "");
+        }
+    }
+}
+
+TEST_F(CollectionReaderTest, BetweenLineGetsTheSkippedLinesOnly) {
+    const FileRead read = read_all(lines_with({"Title: A", "", "  $ .", "#####", "#@$.#", "#####",
+                                               "; ended by this", "   \t", "####", "#@ #", "####"},
+                                              "\r\n"));
+    ASSERT_EQ(read.levels.size(), 2u);
+    EXPECT_EQ(read.levels[0].firstLine, 4);
+    EXPECT_EQ(read.levels[0].lastLine, 6);
+    // The line that ends a level is counted and handed back as the level's end line, not
+    // passed to betweenLine.
+    EXPECT_EQ(read.levels[0].endLine, "; ended by this\n");
+    EXPECT_EQ(read.levels[1].firstLine, 9);
+    EXPECT_EQ(read.levels[1].lastLine, 11);
+    EXPECT_EQ(read.between, (std::vector<std::string>{"Title: A\n", "\n", "  $ .\n", "   \t\n"}));
+}
+
+TEST_F(CollectionReaderTest, LevelsWithoutALineBetweenThemAreOneLevel) {
+    const FileRead read = read_all("#####\n#@$.#\n#####\n####\n#@ #\n####\n");
+    ASSERT_EQ(read.levels.size(), 1u);
+    EXPECT_EQ(read.levels[0].rows.size(), 6u);
+    EXPECT_EQ(read.levels[0].code, 1);
+}
+
+TEST_F(CollectionReaderTest, FloorColumnsAreTrimmedAndShortRowsPadded) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<std::string> rows;
+    };
+    const std::vector<std::string> room = {"####", "#@.#", "#$ #", "####"};
+    const Case cases[] = {
+        {"two leading floor columns", {"  ####", "  #@.#", "  #$ #", "  ####"}, room},
+        {"'-' and '_' are floor", {"--####", "__#@.#", "-_#$-#", "_-####"}, room},
+        {"an outer column of '-' is dropped", {"####-", "#@.#_", "#$ #-", "####-"}, room},
+        {"short rows padded", {"#####", "#@$.#", "###"}, {"#####", "#@$.#", "###  "}},
+        {"bounds taken over all rows", {"    #", "#@$.", "  #"}, {"    #", "#@$. ", "  #  "}},
+        {"inner floor kept", {"#__@_#", "#$__.#"}, {"#  @ #", "#$  .#"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileRead read = read_all(lines_with(c.lines, "\n") + "\n");
+        ASSERT_EQ(read.levels.size(), 1u);
+        EXPECT_EQ(read.levels[0].rows, c.rows);
+    }
+}
+
+TEST_F(CollectionReaderTest, LevelNumbersCountValidAndInvalidLevelsInEachFile) {
+    const std::string file = "#####\n#@$.#\n#####\n\n#####\n# $.#\n#####\n\n####\n#@.#\n####\n";
+    for (int pass = 0; pass < 2; pass++) {
+        SCOPED_TRACE(pass);
+        const FileRead read = read_all(file);
+        ASSERT_EQ(read.levels.size(), 3u);
+        const int codes[] = {0, 4, 3};
+        for (std::size_t i = 0; i < 3; i++) {
+            EXPECT_EQ(read.levels[i].levelNumber, static_cast<int64_t>(i + 1));
+            EXPECT_EQ(read.levels[i].code, codes[i]);
+            EXPECT_EQ(read.levels[i].firstLine, static_cast<int64_t>(4 * i + 1));
+            EXPECT_EQ(read.levels[i].lastLine, static_cast<int64_t>(4 * i + 3));
+        }
+    }
+}
+
+TEST_F(CollectionReaderTest, TabOrVerticalTabInALevelRowIsAnError) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t levelsBefore;
+        int64_t line;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"tab in the third row", "Title\n#####\n#@$.#\n#\t  #\n#####\n####\n#@ #\n####\n", 0, 4,
+         "#\t  #\n"},
+        {"vertical tab in a first row", "####\n#@ #\n####\n\n#\v#\n#@#\n", 1, 5, "#\v#\n"},
+        {"tab in a last row without line end", "#####\r\n#@$.#\r\n#\t", 0, 3, "#\t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileRead read = read_all(c.bytes);
+        EXPECT_EQ(read.last, readTabError);
+        EXPECT_EQ(read.levels.size(), c.levelsBefore);
+        EXPECT_EQ(read.errorLine, c.line);
+        EXPECT_EQ(read.errorText, c.text);
+    }
+}
+
+TEST_F(CollectionReaderTest, RowsUpTo498CharactersAndLevelsUpTo500RowsAreRead) {
+    const std::string wall(498, '#');
+    const std::string inner = "#@" + std::string(495, '_') + "#";
+    FileRead read = read_all(wall + "\n" + inner + "\n" + wall + "\n");
+    EXPECT_EQ(read.last, readEndOfFile);
+    ASSERT_EQ(read.levels.size(), 1u);
+    EXPECT_EQ(read.levels[0].rows.size(), 3u);
+    EXPECT_EQ(read.levels[0].rows[1], "#@" + std::string(495, ' ') + "#");
+
+    read = read_all("Title\n" + repeat("#@#\n", 500) + "\n");
+    EXPECT_EQ(read.last, readEndOfFile);
+    ASSERT_EQ(read.levels.size(), 1u);
+    EXPECT_EQ(read.levels[0].rows.size(), 500u);
+    EXPECT_EQ(read.levels[0].firstLine, 2);
+    EXPECT_EQ(read.levels[0].lastLine, 501);
+}
+
+// The line number of an over-long row is its true number in the file, also for a first row,
+// whose 499-byte piece came without a line end and so was not counted yet.
+TEST_F(CollectionReaderTest, OverLongRowsAndLevelsAreErrorsWithTheirLineNumbers) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ReadResult error;
+        int64_t line;
+    };
+    const std::string tooLong(499, '#');
+    const Case cases[] = {
+        {"first row on line 1", std::string(600, '#') + "\n", readRowTooLong, 1},
+        {"first row after a title", "Title\n" + tooLong + "\n", readRowTooLong, 2},
+        {"first row after a 600-character comment", std::string(600, 'c') + "\n" + tooLong + "\n",
+         readRowTooLong, 2},
+        {"second row", "Title\n#####\n" + tooLong + "\n#####\n", readRowTooLong, 3},
+        {"last row without line end", "#####\n#####\n" + tooLong, readRowTooLong, 3},
+        {"row length comes before a tab", "#\t" + std::string(600, '#') + "\n", readRowTooLong, 1},
+        {"501 rows", "Title\n" + repeat("#@#\n", 501) + "\n", readTooManyRows, 502},
+        {"row count comes before row length", repeat("#\n", 500) + tooLong + "\n", readTooManyRows,
+         501},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileRead read = read_all(c.bytes);
+        EXPECT_EQ(read.last, c.error);
+        EXPECT_TRUE(read.levels.empty());
+        EXPECT_EQ(read.errorLine, c.line);
+    }
+}
+
+TEST_F(CollectionReaderTest, LineStartingWithNulIsNotALevelLine) {
+    const std::string nul(1, '\0');
+    // Between levels it is skipped like a title. Its text is empty, so it holds no line feed
+    // and is not counted.
+    FileRead read = read_all("Title\n" + nul + "junk\n#####\n#@$.#\n#####\n\n");
+    EXPECT_EQ(read.last, readEndOfFile);
+    ASSERT_EQ(read.levels.size(), 1u);
+    EXPECT_EQ(read.levels[0].firstLine, 2);
+    EXPECT_EQ(read.levels[0].lastLine, 4);
+    EXPECT_EQ(read.between, (std::vector<std::string>{"Title\n", ""}));
+
+    // After a level row it ends the level; it is counted like every read of the row phase.
+    read = read_all("#####\n#@$.#\n#####\n" + nul + nul + "\n####\n#@ #\n####\n\n");
+    EXPECT_EQ(read.last, readEndOfFile);
+    ASSERT_EQ(read.levels.size(), 2u);
+    EXPECT_EQ(read.levels[0].lastLine, 3);
+    EXPECT_EQ(read.levels[0].endLine, "");
+    EXPECT_EQ(read.levels[1].firstLine, 5);
+    EXPECT_EQ(read.levels[1].lastLine, 7);
+
+    // A file in a big-endian 16-bit encoding: every line starts with a NUL. No level, and no
+    // empty one.
+    const char wide[] = "\0#\0#\0#\0\n\0#\0@\0#\0\n\0#\0#\0#\0\n";
+    read = read_all(std::string(wide, sizeof wide - 1) + nul + "\n");
+    EXPECT_EQ(read.last, readEndOfFile);
+    EXPECT_TRUE(read.levels.empty());
+}
+
+TEST_F(CollectionReaderTest, CommentOf600CharactersIsReadInTwoPiecesAndCountedOnce) {
+    const FileRead read =
+        read_all("#####\n#@$.#\n#####\n\n" + std::string(600, 'c') + "\n####\n#@ #\n####\n\n");
+    ASSERT_EQ(read.levels.size(), 2u);
+    EXPECT_EQ(read.between,
+              (std::vector<std::string>{std::string(499, 'c'), std::string(101, 'c') + "\n"}));
+    EXPECT_EQ(read.levels[1].firstLine, 6);
+    EXPECT_EQ(read.levels[1].lastLine, 8);
+}
+
+// After a row error the caller leaves the file, but the reader keeps its working grid blank
+// whenever no level is being assembled.
+TEST_F(CollectionReaderTest, WorkingGridIsBlankAfterADroppedLevel) {
+    CollectionReader* reader = open_collection(file_with("#####\n#@$.#\n##\t##\n#####\n").c_str());
+    ASSERT_NE(reader, nullptr);
+    LevelRead read;
+    ASSERT_EQ(read_next_level(reader, &read, [](const char*) {}), readTabError);
+    std::size_t dirty = 0;
+    for (int i = 0; i < MAX_LEVEL_SIZE * MAX_LEVEL_SIZE; i++) {
+        dirty += reader->grid[i] != ' ';
+    }
+    EXPECT_EQ(dirty, 0u);
+    close_collection(reader);
+}
+
+TEST_F(CollectionReaderTest, FileThatCannotBeOpenedGivesNoReader) {
+    EXPECT_EQ(open_collection((folder_ + "/missing.txt").c_str()), nullptr);
+    EXPECT_TRUE(recorded.messageBoxes.empty());
+}
+
+// ---- validity ----
+
+TEST(ValidateLevelTest, CodesInOrderOfPrecedence) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int code;
+    };
+    const Case cases[] = {
+        {"player, box and goal", {"#####", "#@$.#", "#####"}, 0},
+        {"player alone", {"###", "#@#", "###"}, 0},
+        {"player on goal and box", {"#+$#"}, 0},
+        {"box on goal counts as both", {"#@*#"}, 0},
+        {"two players whatever the boxes", {"#@$$@#"}, 1},
+        {"player and player on goal", {"#@+#"}, 1},
+        {"more boxes than goals", {"#@$$.#"}, 2},
+        {"more goals than boxes", {"#@$..#"}, 3},
+        {"no player", {"#$.#"}, 4},
+        {"no player with boxes and goals unequal", {"#$$.#"}, 4},
+        {"other characters are not counted", {"#@AxP#"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level* level = level_from_rows(c.rows);
+        EXPECT_EQ(validate_level(level), c.code);
+        EXPECT_EQ(level_rows(level), c.rows);
+        free_level(level);
+    }
+}
+
+TEST(ValidateLevelTest, ReasonTexts) {
+    EXPECT_STREQ(validity_reason(1), "this level has more than one player.\r\n");
+    EXPECT_STREQ(validity_reason(2), "this level has more boxes than goals.\r\n");
+    EXPECT_STREQ(validity_reason(3), "this level has more goals than boxes.\r\n");
+    EXPECT_STREQ(validity_reason(4), "this level has no player.\r\n");
+}
+
+}  // namespace

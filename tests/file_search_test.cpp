@@ -1,0 +1,505 @@
+// Tests of the per-file search: reports, trailing lines, options, row errors, results file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "grid/level.h"
+#include "match/matcher.h"
+#include "pattern/line_source.h"
+#include "pattern/lurd_reader.h"
+#include "pattern/xsb_reader.h"
+#include "search/file_search.h"
+#include "search/options.h"
+#include "test_support.h"
+
+namespace {
+
+std::string format(const char* pattern, long long a, long long b, const std::string& path) {
+    char buffer[1024];
+    std::snprintf(buffer, sizeof buffer, pattern, a, b, path.c_str());
+    return buffer;
+}
+
+// The pane text of a shown match, without the move-string verdict.
+std::string pane_report(long long matched, const std::string& percent, long long first,
+                        long long last, const std::string& path, long long number) {
+    return "\r\nmatchedCount = " + std::to_string(matched) + "\r\nMatched " + percent + "%.\r\n" +
+           format("We have a matched level from line number %lld to %lld in the file\r\n\"%s\"\r\n",
+                  first, last, path) +
+           "(Level " + std::to_string(number) + " in the file.)";
+}
+
+// The match block of the results file, before the level's rendering.
+std::string html_report(long long matched, const std::string& percent, long long first,
+                        long long last, const std::string& path, long long number) {
+    return "<br><hr>\n\r\n<p>matchedCount = " + std::to_string(matched) + "\r\n<p>Matched " +
+           percent + "%.\r\n" +
+           format(
+               "<p>We have a matched level from line number %lld to %lld in the file\r\n"
+               "\"%s\"\r\n",
+               first, last, path) +
+           "<p>(Level " + std::to_string(number) + " in the file.)";
+}
+
+std::string invalid_pane(const std::string& reason, long long first, long long last,
+                         const std::string& path) {
+    return "\r\n\r\ninvalid level -- " + reason +
+           format("The invalid level is read from lines %lld to %lld of file \"%s\" is skipped",
+                  first, last, path);
+}
+
+std::string invalid_html(const std::string& reason, long long first, long long last,
+                         const std::string& path) {
+    return "<p>\r\n\r\ninvalid level -- " + reason +
+           format("<p>The invalid level is read from lines %lld to %lld of file \"%s\" is skipped",
+                  first, last, path);
+}
+
+std::string text_rendering(const std::vector<std::string>& rows) {
+    std::string text = "\r\n";
+    for (const std::string& row : rows) {
+        text += "\r\n" + row;
+    }
+    return text + "\r\n\r\n";
+}
+
+std::string html_rendering(const std::vector<std::string>& rows) {
+    std::string html = "<br>";
+    for (const std::string& row : rows) {
+        for (char cell : row) {
+            switch (cell) {
+                case ' ':
+                    html += "<img src=\"p_floor.png\">";
+                    break;
+                case '.':
+                    html += "<img src=\"p_goal.png\">";
+                    break;
+                case '$':
+                    html += "<img src=\"p_box.png\">";
+                    break;
+                case '*':
+                    html += "<img src=\"p_box_on_goal.png\">";
+                    break;
+                case '#':
+                    html += "<img src=\"p_wall.png\">";
+                    break;
+                case '@':
+                    html += "<img src=\"p_player.png\">";
+                    break;
+                case '+':
+                    html += "<img src=\"p_player_on_goal.png\">";
+                    break;
+                default:
+                    break;
+            }
+        }
+        html += "<br>\n";
+    }
+    html += "\n\n<pre>\n\n";
+    for (const std::string& row : rows) {
+        html += row + "\n";
+    }
+    return html + "\n</pre><br>\n";
+}
+
+std::string crlf_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+const std::vector<std::string> room = {"#####", "#@$.#", "#####"};
+
+class FileSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_core_state();
+        folder_ = make_temp_folder();
+        searchOptions.HTML = 0;
+    }
+    void TearDown() override {
+        if (searchOptions.resultsFile != nullptr) {
+            std::fclose(searchOptions.resultsFile);
+        }
+        reset_core_state();
+    }
+
+    void use_pattern(const std::string& text) {
+        ASSERT_EQ(read_xsb_pattern(make_line_source(text)), xsbPatternReady);
+        derive_match_counts();
+        recorded.output.clear();
+    }
+    void use_moves(const std::string& moves) {
+        ASSERT_EQ(read_lurd_pattern(make_line_source(moves)), lurdPatternReady);
+        derive_match_counts();
+        recorded.output.clear();
+    }
+    std::string collection(const std::string& bytes, const std::string& name = "levels.txt") {
+        const std::string path = folder_ + "/" + name;
+        write_file(path, bytes);
+        return path;
+    }
+    void open_results() {
+        searchOptions.HTML = 1;
+        resultsPath_ = folder_ + "/results.html";
+        searchOptions.resultsFile = std::fopen(resultsPath_.c_str(), "w");
+        ASSERT_NE(searchOptions.resultsFile, nullptr);
+    }
+    std::string results() {
+        std::fclose(searchOptions.resultsFile);
+        searchOptions.resultsFile = nullptr;
+        return read_file(resultsPath_);
+    }
+
+    std::string folder_;
+    std::string resultsPath_;
+};
+
+TEST_F(FileSearchTest, MatchReportInPaneAndResultsFile) {
+    use_pattern("@$.");
+    open_results();
+    const std::string path = collection(crlf_lines(
+        {"Title: First", "#####", "#@$.#", "#####", "Title: after", "", "Author: someone",
+         "; comment", "#####", "#@ .#", "# $ #", "#####", "Title: not shown"}));
+    search_file(nullptr, path.c_str());
+    EXPECT_EQ(recorded.output, pane_report(3, "100.00", 2, 4, path, 1) + text_rendering(room) +
+                                   "Title: after\n" + "Author: someone\n");
+    EXPECT_EQ(results(), html_report(3, "100.00", 2, 4, path, 1) + html_rendering(room) +
+                             "Title: after\n<br>" + "Author: someone\n<br>");
+    EXPECT_TRUE(recorded.messageBoxes.empty());
+    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+}
+
+// Which lines after a shown match are shown: the line that ended the level unless it is blank,
+// then every skipped line up to the next level that holds a marker, or every one with Debug.
+TEST_F(FileSearchTest, TrailingLines) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> after;
+        int debug;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"title ends the level",
+         {"Title: after", "", "Author: someone", "; comment"},
+         0,
+         "Title: after\nAuthor: someone\n"},
+        {"title ends the level, Debug",
+         {"Title: after", "", "Author: someone", "; comment"},
+         1,
+         "Title: after\n\nAuthor: someone\n; comment\n"},
+        {"empty line ends the level", {"", "Author: x", "; c"}, 0, "Author: x\n"},
+        {"empty line ends the level, Debug", {"", "Author: x", "; c"}, 1, "Author: x\n; c\n"},
+        {"markers anywhere, with case",
+         {"", "Subtitle: a", "SubtItle: b", "; by AUTHOR: c", "author:", "TITLE:x",
+          "Title :", "tItle:", "AUTHOR"},
+         0,
+         "Subtitle: a\n; by AUTHOR: c\nauthor:\nTITLE:x\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_core_state();
+        searchOptions.HTML = 0;
+        searchOptions.Debug = c.debug;
+        use_pattern("@$.");
+        std::vector<std::string> lines = {"Title: above"};
+        lines.insert(lines.end(), room.begin(), room.end());
+        lines.insert(lines.end(), c.after.begin(), c.after.end());
+        for (const char* line : {"#####", "#@ .#", "# $ #", "#####", "Title: below"}) {
+            lines.push_back(line);
+        }
+        const std::string path = collection(crlf_lines(lines));
+        search_file(nullptr, path.c_str());
+        EXPECT_EQ(recorded.output,
+                  pane_report(3, "100.00", 2, 4, path, 1) + text_rendering(room) + c.shown);
+    }
+}
+
+TEST_F(FileSearchTest, TitleAboveAMatchIsShownOnlyAfterTheMatchBeforeIt) {
+    use_pattern("@$.");
+    const std::string path = collection(crlf_lines(
+        {"Title: one", "#####", "#@$.#", "#####", "", "Title: two", "#####", "#.$@#", "#####"}));
+    search_file(nullptr, path.c_str());
+    const std::vector<std::string> second = {"#####", "#.$@#", "#####"};
+    EXPECT_EQ(recorded.output, pane_report(3, "100.00", 2, 4, path, 1) + text_rendering(room) +
+                                   "Title: two\n" + pane_report(3, "100.00", 7, 9, path, 2) +
+                                   text_rendering(second));
+}
+
+TEST_F(FileSearchTest, InvalidLevelReportNamesTheReason) {
+    struct Case {
+        int code;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {1, "this level has more than one player.\r\n"},
+        {2, "this level has more boxes than goals.\r\n"},
+        {3, "this level has more goals than boxes.\r\n"},
+        {4, "this level has no player.\r\n"},
+        {7, "this level has more goals than boxes.\r\n"},
+    };
+    use_pattern("@$.");
+    searchOptions.IgnoreInvalid = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        recorded.output.clear();
+        open_results();
+        // The level would match, but an invalid level is only reported; a stop request does
+        // not hold the report back.
+        searchOptions.stopRequested = 1;
+        EXPECT_FALSE(search_level(nullptr, "dir/f.txt", level_from_rows(room), c.code, 5, 7, 2,
+                                  "Title: x\n"));
+        EXPECT_EQ(recorded.output,
+                  invalid_pane(c.reason, 5, 7, "dir/f.txt") + text_rendering(room));
+        EXPECT_EQ(results(), invalid_html(c.reason, 5, 7, "dir/f.txt") + html_rendering(room));
+    }
+}
+
+TEST_F(FileSearchTest, IgnoreInvalidDecidesWhetherAnInvalidLevelIsSearched) {
+    use_pattern("@$.");
+    const std::vector<std::string> twoPlayers = {"######", "#@$.@#", "######"};
+    const std::string path = collection(crlf_lines({"######", "#@$.@#", "######", "Title: t"}));
+
+    searchOptions.IgnoreInvalid = 1;
+    search_file(nullptr, path.c_str());
+    EXPECT_EQ(recorded.output,
+              pane_report(3, "100.00", 1, 3, path, 1) + text_rendering(twoPlayers) + "Title: t\n");
+
+    recorded.output.clear();
+    searchOptions.IgnoreInvalid = 0;
+    search_file(nullptr, path.c_str());
+    EXPECT_EQ(recorded.output,
+              invalid_pane("this level has more than one player.\r\n", 1, 3, path) +
+                  text_rendering(twoPlayers));
+}
+
+TEST_F(FileSearchTest, StopRequestLeavesTheFileBeforeTheNextLevel) {
+    use_pattern("@$.");
+    searchOptions.stopRequested = 1;
+    EXPECT_TRUE(search_level(nullptr, "f.txt", level_from_rows(room), 0, 1, 3, 1, ""));
+    EXPECT_EQ(recorded.output, "");
+
+    const std::string path = collection(crlf_lines({"#####", "#@$.#", "#####"}));
+    search_file(nullptr, path.c_str());
+    EXPECT_EQ(recorded.output, "");
+}
+
+TEST_F(FileSearchTest, NormalizeMatchesAndShowsTheNormalizedLevel) {
+    const std::string path = collection(
+        crlf_lines({"Title", "#######", "#@ #  #", "#######", "", "#####", "# $.#", "#####"}));
+    use_pattern("#");
+
+    searchOptions.Normalize = 1;
+    search_file(nullptr, path.c_str());
+    // Line numbers and level number are those of the level as read; the level without a
+    // player is skipped without a word.
+    EXPECT_EQ(recorded.output,
+              pane_report(1, "100.00", 2, 4, path, 1) + text_rendering({"####", "#@ #", "####"}));
+
+    recorded.output.clear();
+    searchOptions.Normalize = 0;
+    search_file(nullptr, path.c_str());
+    EXPECT_EQ(recorded.output, pane_report(1, "100.00", 2, 4, path, 1) +
+                                   text_rendering({"#######", "#@ #  #", "#######"}) +
+                                   pane_report(1, "100.00", 6, 8, path, 2) +
+                                   text_rendering({"#####", "# $.#", "#####"}));
+}
+
+TEST_F(FileSearchTest, FirstMatchStopsAfterTheFirstShownMatch) {
+    use_pattern("@$.");
+    searchOptions.FirstMatch = 1;
+    searchOptions.IgnoreInvalid = 0;
+    const std::string path =
+        collection(crlf_lines({"#####", "#@$.#", "#####", "Title: one", "; c", "#####", "# $.#",
+                               "#####", "", "#####", "#@$.#", "#####", "Title: three"}));
+    search_file(nullptr, path.c_str());
+    // The trailing title and the invalid level that follows are still shown; the third level
+    // is not searched.
+    EXPECT_EQ(recorded.output, pane_report(3, "100.00", 1, 3, path, 1) + text_rendering(room) +
+                                   "Title: one\n" +
+                                   invalid_pane("this level has no player.\r\n", 6, 8, path) +
+                                   text_rendering({"#####", "# $.#", "#####"}));
+    EXPECT_EQ(searchOptions.stopRequested.load(), 1);
+}
+
+TEST_F(FileSearchTest, MoveStringVerdict) {
+    struct Case {
+        const char* moves;
+        int lurdMatch;
+        std::vector<std::string> level;
+        long long matched;
+        const char* verdict;  // null: the level is not shown
+    };
+    const char* const yes = "\r\nLURD string is a solution to this level!\r\n";
+    const char* const no = "\r\nLURD string is NOT a solution to this level!\r\n";
+    const Case cases[] = {
+        {"rR", 1, {"######", "#@ $.#", "######"}, 17, yes},
+        {"rR", 1, {"######", "#@ $.#", "######", "#$.  #", "######"}, 17, no},
+        {"RR", 1, {"#####", "#@  #", "#####"}, 13, yes},
+        {"RR", 1, {"#####", "#@  #", "#####", "#$. #", "#####"}, 13, nullptr},
+        {"RR", 0, {"#####", "#@  #", "#####", "#$. #", "#####"}, 13, no},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.moves) + " LurdMatch " + std::to_string(c.lurdMatch) + " " +
+                     std::to_string(c.level.size()) + " rows");
+        reset_core_state();
+        searchOptions.LurdMatch = c.lurdMatch;
+        use_moves(c.moves);
+        open_results();
+        std::vector<std::string> lines = c.level;
+        lines.push_back("Title: t");
+        const std::string path = collection(crlf_lines(lines));
+        search_file(nullptr, path.c_str());
+        const long long last = static_cast<long long>(c.level.size());
+        if (c.verdict == nullptr) {
+            EXPECT_EQ(recorded.output, "");
+            EXPECT_EQ(results(), "");
+            continue;
+        }
+        EXPECT_EQ(recorded.output, pane_report(c.matched, "100.00", 1, last, path, 1) + c.verdict +
+                                       text_rendering(c.level) + "Title: t\n");
+        // The verdict stays out of the results file.
+        EXPECT_EQ(results(), html_report(c.matched, "100.00", 1, last, path, 1) +
+                                 html_rendering(c.level) + "Title: t\n<br>");
+    }
+}
+
+TEST_F(FileSearchTest, HiddenMoveStringMatchDoesNotCountAsFirstMatch) {
+    use_moves("RR");
+    searchOptions.FirstMatch = 1;
+    const std::vector<std::string> solved = {"#####", "#@  #", "#####"};
+    const std::string path =
+        collection(crlf_lines({"#####", "#@  #", "#####", "#$. #", "#####", "", "#####", "#@  #",
+                               "#####", "", "#####", "#@  #", "#####"}));
+    search_file(nullptr, path.c_str());
+    EXPECT_EQ(recorded.output, pane_report(13, "100.00", 7, 9, path, 2) +
+                                   "\r\nLURD string is a solution to this level!\r\n" +
+                                   text_rendering(solved));
+    EXPECT_EQ(searchOptions.stopRequested.load(), 1);
+}
+
+TEST_F(FileSearchTest, MatchPercentage) {
+    struct Case {
+        const char* pattern;
+        int32_t percentage;
+        long long matched;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"@$.", 100, 3, "100.00"},
+        {"#@$#", 75, 3, "75.00"},
+        {"@$#", 66, 2, "66.67"},
+        // Floor only, with spaces ignored: nothing is counted, every level matches.
+        {"-", 100, 0, "100.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        recorded.output.clear();
+        searchOptions.MatchPercentage = c.percentage;
+        use_pattern(c.pattern);
+        EXPECT_FALSE(search_level(nullptr, "f.txt", level_from_rows(room), 0, 1, 3, 1, ""));
+        EXPECT_EQ(recorded.output,
+                  pane_report(c.matched, c.shown, 1, 3, "f.txt", 1) + text_rendering(room));
+    }
+}
+
+TEST_F(FileSearchTest, TabInALevelRowEndsTheSearch) {
+    use_pattern("@$.");
+    const std::string path =
+        collection(crlf_lines({"#####", "#@$.#", "#####", "", "####", "#@ #", "#\t #", "####", "",
+                               "#####", "#@$.#", "#####"}));
+    search_file(nullptr, path.c_str());
+    const std::string where = "Error: tab character found on line 7 of file \"" + path + "\"\r\n";
+    EXPECT_EQ(recorded.output, pane_report(3, "100.00", 1, 3, path, 1) + text_rendering(room) +
+                                   where + "line => #\t #\n\r\n");
+    ASSERT_EQ(recorded.messageBoxes.size(), 1u);
+    EXPECT_EQ(recorded.messageBoxes[0].first, "Error");
+    EXPECT_EQ(recorded.messageBoxes[0].second,
+              where +
+                  "line => #\t #\n\r\nInvalid character found in leve data!  Please fix file "
+                  "before continue!");
+    EXPECT_EQ(searchOptions.stopRequested.load(), 1);
+}
+
+TEST_F(FileSearchTest, OverLongRowOrLevelEndsTheSearch) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* line;
+    };
+    std::string tallLevel;
+    for (int i = 0; i < 501; i++) {
+        tallLevel += "#@#\r\n";
+    }
+    const Case cases[] = {
+        {"row", "Title\r\n#####\r\n" + std::string(499, '#') + "\r\n#####\r\n",
+         "Error: level data line longer than MAX_LEVEL_SIZE (500) on line 3 of file \"%s\"\r\n"},
+        {"first row", "Title\r\n" + std::string(700, '#') + "\r\n#####\r\n",
+         "Error: level data line longer than MAX_LEVEL_SIZE (500) on line 2 of file \"%s\"\r\n"},
+        {"rows", "Title\r\n" + tallLevel,
+         "Error: level longer than 500 rows on line 502 of file \"%s\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_core_state();
+        searchOptions.HTML = 0;
+        use_pattern("@$.");
+        // A level that would match follows the bad one; it is never searched.
+        const std::string path = collection(c.bytes + "\r\n#####\r\n#@$.#\r\n#####\r\n");
+        search_file(nullptr, path.c_str());
+        char expected[1024];
+        std::snprintf(expected, sizeof expected, c.line, path.c_str());
+        EXPECT_EQ(recorded.output, expected);
+        ASSERT_EQ(recorded.messageBoxes.size(), 1u);
+        EXPECT_EQ(recorded.messageBoxes[0].first, "Error");
+        EXPECT_EQ(recorded.messageBoxes[0].second,
+                  "level data line longer than MAX_LEVEL_SIZE (500):\n");
+        EXPECT_EQ(searchOptions.stopRequested.load(), 1);
+    }
+}
+
+TEST_F(FileSearchTest, FileThatCannotBeOpenedIsReportedAndLeft) {
+    use_pattern("@$.");
+    const std::string path = folder_ + "/missing.txt";
+    search_file(nullptr, path.c_str());
+    EXPECT_EQ(recorded.output, "Error in opening input file \"" + path + "\"\r\n");
+    EXPECT_TRUE(recorded.messageBoxes.empty());
+    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+}
+
+TEST_F(FileSearchTest, ResultsFileEscapesPathAndTrailingLinesButNotThePane) {
+    use_pattern("@$.");
+    searchOptions.IgnoreInvalid = 0;
+    open_results();
+    const std::string path =
+        collection(crlf_lines({"#####", "#@$.#", "#####", "Title: Tom & Jerry <1> \"x\" 'y'", "",
+                               "#####", "# $.#", "#####"}),
+                   "R&D <x> \"y\".txt");
+    const std::string escaped = folder_ + "/R&amp;D &lt;x&gt; &quot;y&quot;.txt";
+    const std::vector<std::string> noPlayer = {"#####", "# $.#", "#####"};
+    search_file(nullptr, path.c_str());
+    EXPECT_EQ(recorded.output, pane_report(3, "100.00", 1, 3, path, 1) + text_rendering(room) +
+                                   "Title: Tom & Jerry <1> \"x\" 'y'\n" +
+                                   invalid_pane("this level has no player.\r\n", 6, 8, path) +
+                                   text_rendering(noPlayer));
+    EXPECT_EQ(results(), html_report(3, "100.00", 1, 3, escaped, 1) + html_rendering(room) +
+                             "Title: Tom &amp; Jerry &lt;1&gt; &quot;x&quot; 'y'\n<br>" +
+                             invalid_html("this level has no player.\r\n", 6, 8, escaped) +
+                             html_rendering(noPlayer));
+}
+
+TEST_F(FileSearchTest, PrintTrailingLine) {
+    open_results();
+    print_trailing_line(nullptr, "; plain comment\n");
+    print_trailing_line(nullptr, "Author: A & B\n");
+    searchOptions.Debug = 1;
+    print_trailing_line(nullptr, "\n");
+    EXPECT_EQ(recorded.output, "Author: A & B\n\n");
+    EXPECT_EQ(results(), "Author: A &amp; B\n<br>\n<br>");
+}
+
+}  // namespace

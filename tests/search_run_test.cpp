@@ -1,0 +1,290 @@
+// Tests of the search run: folder walk, file names, titles, results file, stopping.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pattern/line_source.h"
+#include "pattern/xsb_reader.h"
+#include "search/begin_search.h"
+#include "search/options.h"
+#include "search/search_run.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const beginLine = "\r\nSearching process begins.\r\n";
+const char* const endLine = "\r\nSearching process ends.\r\n";
+const char* const stopLine = "\r\nSearching process was stopped by user.\r\n";
+const std::string matchingLevel = "#####\r\n#@$.#\r\n#####\r\n";
+const std::string roomRendering = "\r\n\r\n#####\r\n#@$.#\r\n#####\r\n\r\n";
+
+// The pane report of the room of `matchingLevel` found as level `number` on lines `first`
+// to `first` + 2, without its rendering.
+std::string room_report(const std::string& path, long long number = 1, long long first = 1) {
+    return "\r\nmatchedCount = 3\r\nMatched 100.00%.\r\nWe have a matched level from line number " +
+           std::to_string(first) + " to " + std::to_string(first + 2) + " in the file\r\n\"" +
+           path + "\"\r\n(Level " + std::to_string(number) + " in the file.)";
+}
+
+class SearchRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_core_state();
+        root_ = make_temp_folder();
+        resultsPath_ = recorded.executableFolder + "output.html";
+        ASSERT_EQ(read_xsb_pattern(make_line_source("@$.")), xsbPatternReady);
+        derive_match_counts();
+        searchOptions.searchPath = root_;
+        // As Begin Search leaves it for the worker.
+        searchOptions.searchRunning = 1;
+    }
+    void TearDown() override { reset_core_state(); }
+
+    // Writes `bytes` to `relative` below the root, making its folders.
+    std::string put(const std::string& relative, const std::string& bytes = matchingLevel) {
+        const std::string path = root_ + "/" + relative;
+        fs::create_directories(fs::u8path(path).parent_path());
+        write_file(path, bytes);
+        return path;
+    }
+    std::string folder(const std::string& relative) {
+        const std::string path = root_ + "/" + relative;
+        fs::create_directories(fs::u8path(path));
+        return path;
+    }
+    void run() {
+        recorded.output.clear();
+        recorded.titles.clear();
+        searchOptions.searchRunning = 1;
+        EXPECT_EQ(search_thread(), 1);
+        EXPECT_EQ(searchOptions.searchRunning.load(), 0);
+        EXPECT_EQ(searchOptions.resultsFile, nullptr);
+    }
+    std::vector<std::string> titles_for(const std::vector<std::string>& relatives) {
+        std::vector<std::string> titles;
+        for (const std::string& relative : relatives) {
+            titles.push_back("Boxhound - " + root_ + "/" + relative);
+        }
+        titles.push_back("Boxhound");
+        return titles;
+    }
+
+    std::string root_;
+    std::string resultsPath_;
+};
+
+TEST_F(SearchRunTest, EmptyFolderGivesBeginAndEndLinesAndAHeadedResultsFile) {
+    run();
+    EXPECT_EQ(recorded.output, std::string(beginLine) + endLine);
+    EXPECT_EQ(read_file(resultsPath_), "<h1>Search Results</h1>\n\n");
+    EXPECT_EQ(recorded.openedFiles, std::vector<std::string>{resultsPath_});
+    EXPECT_EQ(recorded.titles, std::vector<std::string>{"Boxhound"});
+    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+}
+
+TEST_F(SearchRunTest, CollectionFilesAreNamedByTheirLastThreeCharacters) {
+    for (const char* name : {".h.txt", "a.txt", "b.xsb", "c.sok", "dtxt", "e.TXT", "f.xsbx",
+                             "g.txt.bak", "sok", "tx", "xs"}) {
+        put(name);
+    }
+    searchOptions.HTML = 0;
+    run();
+    EXPECT_EQ(recorded.titles, titles_for({".h.txt", "a.txt", "b.xsb", "c.sok", "dtxt", "sok"}));
+    std::string expected = beginLine;
+    for (const char* name : {".h.txt", "a.txt", "b.xsb", "c.sok", "dtxt", "sok"}) {
+        expected += room_report(root_ + "/" + name) + roomRendering;
+    }
+    EXPECT_EQ(recorded.output, expected + endLine);
+}
+
+TEST_F(SearchRunTest, WalkIsDepthFirstInListingOrder) {
+    put("A/x.txt");
+    put("A/sub/z.txt");
+    put("A/notes.md");
+    put("B/c.txt/w.sok");
+    put("B/y.txt");
+    put("top.txt");
+    searchOptions.HTML = 0;
+    run();
+    EXPECT_EQ(recorded.titles, titles_for({"A", "A/sub", "A/sub/z.txt", "A/x.txt", "B", "B/c.txt",
+                                           "B/c.txt/w.sok", "B/y.txt", "top.txt"}));
+    std::string expected = beginLine;
+    for (const char* name : {"A/sub/z.txt", "A/x.txt", "B/c.txt/w.sok", "B/y.txt", "top.txt"}) {
+        expected += room_report(root_ + "/" + name) + roomRendering;
+    }
+    EXPECT_EQ(recorded.output, expected + endLine);
+}
+
+TEST_F(SearchRunTest, ResultsFileIsRewrittenByEveryRunAndOpenedAtTheEnd) {
+    const std::string path = put("a.txt", matchingLevel + "Title: T & U\r\n");
+    write_file(resultsPath_, "an earlier page that is longer than this run's page\n");
+    const std::string page =
+        "<h1>Search Results</h1>\n\n<br><hr>\n\r\n<p>matchedCount = 3\r\n<p>Matched 100.00%.\r\n"
+        "<p>We have a matched level from line number 1 to 3 in the file\r\n\"" +
+        path + "\"\r\n<p>(Level 1 in the file.)<br>";
+    for (int pass = 0; pass < 2; pass++) {
+        SCOPED_TRACE(pass);
+        recorded.openedFiles.clear();
+        run();
+        const std::string written = read_file(resultsPath_);
+        EXPECT_EQ(written.substr(0, page.size()), page);
+        const std::string tail = "\n</pre><br>\nTitle: T &amp; U\n<br>";
+        ASSERT_GT(written.size(), page.size() + tail.size());
+        EXPECT_EQ(written.substr(written.size() - tail.size()), tail);
+        EXPECT_EQ(recorded.openedFiles, std::vector<std::string>{resultsPath_});
+    }
+}
+
+TEST_F(SearchRunTest, HtmlOffLeavesAnEarlierResultsFileAlone) {
+    const std::string path = put("a.txt");
+    write_file(resultsPath_, "earlier page");
+    searchOptions.HTML = 0;
+    run();
+    EXPECT_EQ(recorded.output, beginLine + room_report(path) + roomRendering + endLine);
+    EXPECT_EQ(read_file(resultsPath_), "earlier page");
+    EXPECT_TRUE(recorded.openedFiles.empty());
+}
+
+TEST_F(SearchRunTest, ResultsFileThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
+    const std::string path =
+        put("a.txt", matchingLevel + "Title: t\r\n\r\n#####\r\n# $.#\r\n#####\r\n");
+    searchOptions.IgnoreInvalid = 0;
+    const std::string unwritable = recorded.executableFolder + "missing/output.html";
+    searchOptions.resultsPath = unwritable;
+    run();
+    EXPECT_EQ(recorded.output,
+              "Error: cannot create results file \"" + unwritable + "\"\r\n" + beginLine +
+                  room_report(path) + roomRendering + "Title: t\n" +
+                  "\r\n\r\ninvalid level -- this level has no player.\r\nThe invalid level is "
+                  "read from lines 6 to 8 of file \"" +
+                  path + "\" is skipped" + "\r\n\r\n#####\r\n# $.#\r\n#####\r\n\r\n" + endLine);
+    EXPECT_TRUE(recorded.openedFiles.empty());
+    EXPECT_FALSE(fs::exists(fs::u8path(unwritable)));
+}
+
+// Paths of at most 259 characters are built; a longer one is reported, cut to 259, and passed
+// over.
+TEST_F(SearchRunTest, PathsLongerThanTheLimitAreReportedAndSkipped) {
+    if (root_.size() < 10 || root_.size() > 230) {
+        GTEST_SKIP() << "the temporary folder's path does not leave room for this layout";
+    }
+    const std::size_t room = 259 - root_.size() - 1;  // characters left for one name
+    const std::string fits = put("b" + std::string(room - 5, 'x') + ".txt");
+    const std::string tooLong = root_ + "/c" + std::string(room - 4, 'x') + ".txt";
+    write_file(tooLong, matchingLevel);
+    const std::string after = put("d.txt");
+    const std::string longFolder = folder("e" + std::string(room, 'y'));
+    put(longFolder.substr(root_.size() + 1) + "/f.txt");
+    ASSERT_EQ(fits.size(), 259u);
+    ASSERT_EQ(tooLong.size(), 260u);
+    searchOptions.HTML = 0;
+    run();
+    EXPECT_EQ(recorded.output, beginLine + room_report(fits) + roomRendering +
+                                   "Error: path too long, skipped: \"" + tooLong.substr(0, 259) +
+                                   "\"\r\n" + room_report(after) + roomRendering +
+                                   "Error: path too long, skipped: \"" + longFolder.substr(0, 259) +
+                                   "\"\r\n" + endLine);
+    EXPECT_EQ(recorded.titles,
+              std::vector<std::string>({"Boxhound - " + fits, "Boxhound - " + after, "Boxhound"}));
+}
+
+TEST_F(SearchRunTest, FirstMatchEndsTheRun) {
+    const std::string first = put("A/a.txt", matchingLevel + "Title: a\r\n\r\n" + matchingLevel);
+    put("A/b.txt");
+    put("B/c.txt");
+    searchOptions.FirstMatch = 1;
+    searchOptions.HTML = 0;
+    run();
+    EXPECT_EQ(recorded.output,
+              beginLine + room_report(first) + roomRendering + "Title: a\n" + endLine);
+    EXPECT_EQ(recorded.titles, titles_for({"A", "A/a.txt"}));
+    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+}
+
+TEST_F(SearchRunTest, StopWhileAFileIsSearched) {
+    const std::string first = put("A/x.txt", matchingLevel + "\r\n" + matchingLevel);
+    put("A/y.txt");
+    put("B/z.txt");
+    searchOptions.HTML = 0;
+    recorded.onOutput = [](const std::string& text) {
+        if (text.find("(Level 1 in the file.)") != std::string::npos) {
+            stop_search(nullptr);
+        }
+    };
+    run();
+    // The report in hand is finished; no further level, file or folder is started.
+    EXPECT_EQ(recorded.output, beginLine + room_report(first) + stopLine + roomRendering + endLine);
+    EXPECT_EQ(recorded.titles, titles_for({"A", "A/x.txt"}));
+    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+}
+
+TEST_F(SearchRunTest, StopAfterTheWalkDoesNotCutTheNextRunShort) {
+    const std::string path = put("a.txt");
+    searchOptions.HTML = 0;
+    recorded.onOutput = [](const std::string& text) {
+        if (text == endLine) {
+            stop_search(nullptr);
+        }
+    };
+    run();
+    EXPECT_EQ(recorded.output, beginLine + room_report(path) + roomRendering + endLine + stopLine);
+    EXPECT_EQ(searchOptions.stopRequested.load(), 1);
+
+    recorded.onOutput = nullptr;
+    run();
+    EXPECT_EQ(recorded.output, beginLine + room_report(path) + roomRendering + endLine);
+    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+}
+
+// A file that vanishes before it is opened is reported and passed over; a folder that vanishes
+// before it is listed contributes nothing.
+TEST_F(SearchRunTest, EntriesThatCannotBeReadArePassedOver) {
+    const std::string vanishingFolder = folder("A");
+    put("A/x.txt");
+    const std::string vanishingFile = put("a.txt");
+    const std::string kept = put("b.txt");
+    searchOptions.HTML = 0;
+    recorded.onTitle = [&](const std::string& title) {
+        if (title == "Boxhound - " + vanishingFolder) {
+            fs::remove_all(fs::u8path(vanishingFolder));
+        }
+        if (title == "Boxhound - " + vanishingFile) {
+            fs::remove(fs::u8path(vanishingFile));
+        }
+    };
+    run();
+    EXPECT_EQ(recorded.output, beginLine +
+                                   ("Error in opening input file \"" + vanishingFile + "\"\r\n") +
+                                   room_report(kept) + roomRendering + endLine);
+    EXPECT_EQ(recorded.titles, titles_for({"A", "a.txt", "b.txt"}));
+    EXPECT_TRUE(recorded.messageBoxes.empty());
+}
+
+TEST_F(SearchRunTest, TabInALevelEndsTheRun) {
+    const std::string bad = put("A/a.txt", "#####\r\n#@$.#\r\n#\t#\r\n");
+    put("A/b.txt");
+    put("B/c.txt");
+    searchOptions.HTML = 0;
+    run();
+    EXPECT_EQ(recorded.output, beginLine +
+                                   ("Error: tab character found on line 3 of file \"" + bad +
+                                    "\"\r\nline => #\t#\n\r\n") +
+                                   endLine);
+    EXPECT_EQ(recorded.titles, titles_for({"A", "A/a.txt"}));
+    EXPECT_EQ(recorded.messageBoxes.size(), 1u);
+    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+}
+
+TEST_F(SearchRunTest, LeftOverStopRequestIsClearedWhenARunBegins) {
+    const std::string path = put("a.txt");
+    searchOptions.HTML = 0;
+    searchOptions.stopRequested = 1;
+    run();
+    EXPECT_EQ(recorded.output, beginLine + room_report(path) + roomRendering + endLine);
+}
+
+}  // namespace
