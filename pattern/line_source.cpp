@@ -76,3 +76,12 @@ const std::string& source_line(const LineSource& source, int index) {
     }
     return source.lines[static_cast<std::size_t>(index)];
 }
+
+int first_line_where(const LineSource& source, bool (*test)(const std::string&)) {
+    for (int i = 0; i < line_count(source); i++) {
+        if (test(source_line(source, i))) {
+            return i;
+        }
+    }
+    return -1;
+}

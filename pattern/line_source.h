@@ -17,3 +17,5 @@ LineSource make_line_source(const std::string& text);
 int line_count(const LineSource& source);
 // Line `index`; an empty line at or past the end.
 const std::string& source_line(const LineSource& source, int index);
+// The index of the first line for which `test` holds, or -1 when none does.
+int first_line_where(const LineSource& source, bool (*test)(const std::string&));

@@ -89,16 +89,11 @@ void append_pairs(const PairCode (&codes)[N], const std::string& line) {
 int read_notation(const LineSource& text, bool (*is_line)(const std::string&),
                   void (*append)(const std::string&)) {
     searchOptions.lurdString.clear();
-    const int n = line_count(text);
-    int i = 0;
-    const std::string* line = nullptr;
-    do {
-        line = &source_line(text, i);
-        i++;
-    } while (!is_line(*line) && i < n);
-    if (!is_line(*line)) {
+    int i = first_line_where(text, is_line);
+    if (i < 0) {
         return 1;
     }
+    const std::string* line = &source_line(text, i++);
     while (is_line(*line)) {
         append(*line);
         line = &source_line(text, i);

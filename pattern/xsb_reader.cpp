@@ -56,16 +56,12 @@ int read_xsb_pattern(const LineSource& text) {
     char* canvas = canvasOwner.get();
     fill_spaces(canvas, canvasSize, canvasSize, canvasSize);
 
-    const int n = line_count(text);
-    int i = 0;
-    const std::string* line = nullptr;
-    do {
-        line = &source_line(text, i);
-        i++;
-    } while (!is_pattern_row(*line) && i < n);
-    if (!is_pattern_row(*line)) {
+    // i counts the lines read: line i - 1 is the one in hand.
+    int i = first_line_where(text, is_pattern_row);
+    if (i < 0) {
         return xsbNoPattern;
     }
+    const std::string* line = &source_line(text, i++);
 
     int rows = 0;
     int cols = 0;
