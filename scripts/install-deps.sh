@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that Boxhound's build and tests need, when they are missing.
+#   --native  only what the command-line program and its tests need (compiler, CMake, GoogleTest,
+#             Google Benchmark)
+#   (none)    also Chromium for the results-page test, the MinGW-w64 i686 cross compiler, 32-bit
+#             Wine and Xvfb for the Windows program
+# Runs apt only when something is missing; apt needs root (sudo is used when it is there).
+set -euo pipefail
+
+export DEBIAN_FRONTEND=noninteractive
+
+native=0
+case "${1:-}" in
+--native) native=1 ;;
+"") ;;
+*)
+    echo "usage: $0 [--native]" >&2
+    exit 2
+    ;;
+esac
+
+# "package command": the command proves the package is there; "-" checks the package itself.
+checks=(
+    "cmake cmake"
+    "g++ g++"
+    "make make"
+    "googletest -"
+    "libgtest-dev -"
+    "libbenchmark-dev -"
+)
+if ((!native)); then
+    checks+=(
+        "chromium chromium"
+        "g++-mingw-w64-i686 i686-w64-mingw32-g++"
+        "binutils-mingw-w64-i686 i686-w64-mingw32-windres"
+        "wine wine"
+        "wine32:i386 -"
+        "xvfb Xvfb"
+        "xauth xauth"
+        "file file"
+    )
+fi
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+missing=()
+for entry in "${checks[@]}"; do
+    read -r pkg cmd <<<"$entry"
+    if [[ "$cmd" == "-" ]]; then
+        installed "$pkg" && continue
+    else
+        command -v "$cmd" >/dev/null 2>&1 && continue
+    fi
+    missing+=("$pkg")
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+as_root=()
+if [[ "$(id -u)" != 0 ]]; then
+    if command -v sudo >/dev/null 2>&1; then
+        as_root=(sudo)
+    else
+        echo "install-deps: missing ${missing[*]}; run this script as root to install them" >&2
+        exit 1
+    fi
+fi
+
+if [[ " ${missing[*]} " == *":i386 "* ]] &&
+    ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${as_root[@]}" dpkg --add-architecture i386
+fi
+
+echo "install-deps: installing ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
