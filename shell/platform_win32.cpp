@@ -1,0 +1,73 @@
+// platform_win32.cpp: what the search needs from Windows: folder listings, the program's
+// folder, the title bar, the results file shown by its default handler, message boxes and the
+// worker thread.
+#include <shellapi.h>
+#include <windows.h>
+
+#include "search/platform.h"
+
+bool list_folder(const std::string& folder, std::vector<FolderEntry>& entries) {
+    WIN32_FIND_DATAA entry;
+    HANDLE listing = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (listing == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    do {
+        entries.push_back(
+            {entry.cFileName, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (FindNextFileA(listing, &entry));
+    FindClose(listing);
+    return true;
+}
+
+bool is_folder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string executable_folder() {
+    char path[2048];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path, length < sizeof path ? length : 0);
+    const std::size_t separator = folder.rfind('\\');
+    return separator == std::string::npos ? std::string() : folder.substr(0, separator + 1);
+}
+
+char path_separator() {
+    return '\\';
+}
+
+std::size_t max_path_length() {
+    return MAX_PATH - 1;
+}
+
+void set_window_title(Window window, const char* text) {
+    SendMessageA(static_cast<HWND>(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void open_with_system_handler(const std::string& path) {
+    ShellExecuteA(nullptr, "open", path.c_str(), "", "", SW_SHOWNORMAL);
+}
+
+void show_message_box(Window owner, const char* caption, const char* text) {
+    MessageBoxA(static_cast<HWND>(owner), text, caption, MB_OK);
+}
+
+namespace {
+
+DWORD WINAPI run_worker(LPVOID body) {
+    reinterpret_cast<void (*)()>(body)();
+    return 1;
+}
+
+}  // namespace
+
+bool start_worker(void (*body)()) {
+    HANDLE thread =
+        CreateThread(nullptr, 0, run_worker, reinterpret_cast<LPVOID>(body), 0, nullptr);
+    if (thread == nullptr) {
+        return false;
+    }
+    CloseHandle(thread);
+    return true;
+}
