@@ -152,7 +152,7 @@ protected:
     std::string results() {
         std::fclose(searchOptions.resultsFile);
         searchOptions.resultsFile = nullptr;
-        return read_file(resultsPath_);
+        return read_text_file(resultsPath_);
     }
 
     std::string folder_;
@@ -475,11 +475,18 @@ TEST_F(FileSearchTest, ResultsFileEscapesPathAndTrailingLinesButNotThePane) {
     use_pattern("@$.");
     searchOptions.IgnoreInvalid = 0;
     open_results();
+#ifdef _WIN32
+    // Windows file names cannot hold < > or ".
+    const char* const name = "R&D 'y'.txt";
+    const std::string escaped = folder_ + "/R&amp;D 'y'.txt";
+#else
+    const char* const name = "R&D <x> \"y\".txt";
+    const std::string escaped = folder_ + "/R&amp;D &lt;x&gt; &quot;y&quot;.txt";
+#endif
     const std::string path =
         collection(crlf_lines({"#####", "#@$.#", "#####", "Title: Tom & Jerry <1> \"x\" 'y'", "",
                                "#####", "# $.#", "#####"}),
-                   "R&D <x> \"y\".txt");
-    const std::string escaped = folder_ + "/R&amp;D &lt;x&gt; &quot;y&quot;.txt";
+                   name);
     const std::vector<std::string> noPlayer = {"#####", "# $.#", "#####"};
     search_file(nullptr, path.c_str());
     EXPECT_EQ(recorded.output, pane_report(3, "100.00", 1, 3, path, 1) + text_rendering(room) +

@@ -32,7 +32,7 @@ protected:
         free_level(level);
         std::fclose(searchOptions.resultsFile);
         searchOptions.resultsFile = nullptr;
-        return read_file(path_);
+        return read_text_file(path_);
     }
 
     std::string path_;

@@ -80,7 +80,7 @@ protected:
 TEST_F(SearchRunTest, EmptyFolderGivesBeginAndEndLinesAndAHeadedResultsFile) {
     run();
     EXPECT_EQ(recorded.output, std::string(beginLine) + endLine);
-    EXPECT_EQ(read_file(resultsPath_), "<h1>Search Results</h1>\n\n");
+    EXPECT_EQ(read_text_file(resultsPath_), "<h1>Search Results</h1>\n\n");
     EXPECT_EQ(recorded.openedFiles, std::vector<std::string>{resultsPath_});
     EXPECT_EQ(recorded.titles, std::vector<std::string>{"Boxhound"});
     EXPECT_EQ(searchOptions.stopRequested.load(), 0);
@@ -130,7 +130,7 @@ TEST_F(SearchRunTest, ResultsFileIsRewrittenByEveryRunAndOpenedAtTheEnd) {
         SCOPED_TRACE(pass);
         recorded.openedFiles.clear();
         run();
-        const std::string written = read_file(resultsPath_);
+        const std::string written = read_text_file(resultsPath_);
         EXPECT_EQ(written.substr(0, page.size()), page);
         const std::string tail = "\n</pre><br>\nTitle: T &amp; U\n<br>";
         ASSERT_GT(written.size(), page.size() + tail.size());

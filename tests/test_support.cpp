@@ -65,8 +65,8 @@ std::string make_temp_folder() {
     for (;;) {
         fs::path folder =
             base / (std::to_string(static_cast<long long>(
-                        std::chrono::steady_clock::now().time_since_epoch().count())) + "-" +
-                    std::to_string(counter++));
+                        std::chrono::steady_clock::now().time_since_epoch().count())) +
+                    "-" + std::to_string(counter++));
         std::error_code error;
         if (fs::create_directories(folder, error)) {
             return folder.generic_u8string();
@@ -81,6 +81,13 @@ void write_file(const std::string& path, const std::string& bytes) {
 
 std::string read_file(const std::string& path) {
     std::ifstream file(fs::u8path(path), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string read_text_file(const std::string& path) {
+    std::ifstream file(fs::u8path(path));
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();

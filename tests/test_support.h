@@ -39,3 +39,5 @@ std::vector<std::string> level_rows(const Level* level);
 std::string make_temp_folder();
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);
+// Reads a file written in text mode as the program's text: on Windows CR LF becomes LF.
+std::string read_text_file(const std::string& path);
