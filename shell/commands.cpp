@@ -1,7 +1,8 @@
 // commands.cpp: what the buttons, checkboxes, the percentage list and dropped files do.
+#include <windows.h>
+// After windows.h, which they need:
 #include <shellapi.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include "search/begin_search.h"
 #include "search/options.h"

@@ -1,8 +1,9 @@
 // platform_win32.cpp: what the search needs from Windows: folder listings, the program's
 // folder, the title bar, the results file shown by its default handler, message boxes and the
 // worker thread.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which they need:
+#include <shellapi.h>
 
 #include "search/platform.h"
 
