@@ -133,34 +133,10 @@ void handle_command(HWND window, WPARAM wParam, LPARAM) {
         case IDC_PERCENTAGE:
             percentage_command(window, notification);
             break;
-        case IDC_ADD_WALL:
-            checkbox_command(window, id, searchOptions.AddWall);
-            break;
-        case IDC_IGNORE_SPACE:
-            checkbox_command(window, id, searchOptions.IgnoreSpace);
-            break;
-        case IDC_IGNORE_INVALID:
-            checkbox_command(window, id, searchOptions.IgnoreInvalid);
-            break;
-        case IDC_FIRST_MATCH:
-            checkbox_command(window, id, searchOptions.FirstMatch);
-            break;
-        case IDC_THRESHOLD:
-            checkbox_command(window, id, searchOptions.Threshold);
-            break;
-        case IDC_DEBUG:
-            checkbox_command(window, id, searchOptions.Debug);
-            break;
-        case IDC_HTML:
-            checkbox_command(window, id, searchOptions.HTML);
-            break;
-        case IDC_LURD_MATCH:
-            checkbox_command(window, id, searchOptions.LurdMatch);
-            break;
-        case IDC_NORMALIZE:
-            checkbox_command(window, id, searchOptions.Normalize);
-            break;
         default:
+            if (int32_t* option = checkbox_option(id)) {
+                checkbox_command(window, id, *option);
+            }
             break;
     }
 }

@@ -111,31 +111,6 @@ RECT place_of(int index) {
     }
 }
 
-// The option behind the checkbox `id`, or null.
-int32_t* checkbox_option(int id) {
-    switch (id) {
-        case IDC_ADD_WALL:
-            return &searchOptions.AddWall;
-        case IDC_IGNORE_SPACE:
-            return &searchOptions.IgnoreSpace;
-        case IDC_IGNORE_INVALID:
-            return &searchOptions.IgnoreInvalid;
-        case IDC_FIRST_MATCH:
-            return &searchOptions.FirstMatch;
-        case IDC_THRESHOLD:
-            return &searchOptions.Threshold;
-        case IDC_DEBUG:
-            return &searchOptions.Debug;
-        case IDC_HTML:
-            return &searchOptions.HTML;
-        case IDC_LURD_MATCH:
-            return &searchOptions.LurdMatch;
-        case IDC_NORMALIZE:
-            return &searchOptions.Normalize;
-        default:
-            return nullptr;
-    }
-}
 
 void create_controls(HWND window) {
     for (int i = 0; i < static_cast<int>(sizeof controlSpecs / sizeof controlSpecs[0]); i++) {
@@ -403,4 +378,29 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
         DispatchMessageA(&message);
     }
     return static_cast<int>(message.wParam);
+}
+
+int32_t* checkbox_option(int id) {
+    switch (id) {
+        case IDC_ADD_WALL:
+            return &searchOptions.AddWall;
+        case IDC_IGNORE_SPACE:
+            return &searchOptions.IgnoreSpace;
+        case IDC_IGNORE_INVALID:
+            return &searchOptions.IgnoreInvalid;
+        case IDC_FIRST_MATCH:
+            return &searchOptions.FirstMatch;
+        case IDC_THRESHOLD:
+            return &searchOptions.Threshold;
+        case IDC_DEBUG:
+            return &searchOptions.Debug;
+        case IDC_HTML:
+            return &searchOptions.HTML;
+        case IDC_LURD_MATCH:
+            return &searchOptions.LurdMatch;
+        case IDC_NORMALIZE:
+            return &searchOptions.Normalize;
+        default:
+            return nullptr;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 // The program's instance, set by WinMain.
@@ -27,6 +28,9 @@ INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT message, WPARAM wParam, LPA
 void layout_controls();
 // Writes `value` in decimal into `buffer`, which holds `length` characters and a terminator.
 void format_int(int value, char* buffer, int length);
+
+// The option of SearchOptions behind the checkbox `id`, or null for other ids.
+int32_t* checkbox_option(int id);
 
 // The commands of the buttons, checkboxes and the percentage list, and dropped files.
 void handle_command(HWND window, WPARAM wParam, LPARAM lParam);
