@@ -34,6 +34,7 @@ if ((!native)); then
         "g++-mingw-w64-i686 i686-w64-mingw32-g++"
         "binutils-mingw-w64-i686 i686-w64-mingw32-windres"
         "wine wine"
+        "wine64 -"
         "wine32:i386 -"
         "xvfb Xvfb"
         "xauth xauth"
@@ -56,7 +57,19 @@ for entry in "${checks[@]}"; do
     missing+=("$pkg")
 done
 
-if ((${#missing[@]} == 0)); then
+# Wine's 32-bit half needs a kernel that runs 32-bit programs; where it does not (ia32 emulation
+# switched off), qemu's user-mode emulator is registered to run them.
+runs_32bit() {
+    [[ ! -x /usr/lib/wine/wine ]] || /usr/lib/wine/wine --version >/dev/null 2>&1
+}
+binfmt=/proc/sys/fs/binfmt_misc
+need_emulator=0
+if ((!native)) && ! runs_32bit && [[ ! -e $binfmt/qemu-i386 ]]; then
+    need_emulator=1
+    command -v qemu-i386-static >/dev/null 2>&1 || missing+=(qemu-user-static)
+fi
+
+if ((${#missing[@]} == 0 && !need_emulator)); then
     exit 0
 fi
 
@@ -75,6 +88,21 @@ if [[ " ${missing[*]} " == *":i386 "* ]] &&
     "${as_root[@]}" dpkg --add-architecture i386
 fi
 
-echo "install-deps: installing ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if ((${#missing[@]} > 0)); then
+    echo "install-deps: installing ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if ((need_emulator)) && ! runs_32bit; then
+    echo "install-deps: this kernel runs no 32-bit programs; registering qemu-i386 for them"
+    [[ -e $binfmt/register ]] || "${as_root[@]}" mount -t binfmt_misc binfmt_misc "$binfmt"
+    magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+    mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+    echo ":qemu-i386:M::$magic:$mask:/usr/bin/qemu-i386-static:F" |
+        "${as_root[@]}" tee "$binfmt/register" >/dev/null
+    runs_32bit || {
+        echo "install-deps: 32-bit programs still do not run" >&2
+        exit 1
+    }
+fi

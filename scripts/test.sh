@@ -20,7 +20,8 @@ ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
 
 if [ -f shell/CMakeLists.txt ]; then
     echo "== Windows build and tests under Wine"
-    cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DBOXHOUND_WERROR=ON >/dev/null
+    cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DBOXHOUND_WERROR=ON \
+        -DBOXHOUND_NATIVE_CLI="$PWD/build/native/cli/boxhound" >/dev/null
     cmake --build build/windows --parallel "$jobs"
-    ctest --test-dir build/windows --output-on-failure
+    ctest --test-dir build/windows --output-on-failure --timeout 3600
 fi

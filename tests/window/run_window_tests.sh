@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Runs the window tests: boxhound.exe under Wine on a virtual X display, driven by window_tests.exe.
+#   run_window_tests.sh BOXHOUND_EXE WINDOW_TESTS_EXE NATIVE_BOXHOUND EXAMPLES ARTIFACTS WORK
+# NATIVE_BOXHOUND is the command-line program built for this machine: what it prints for each
+# case is what the window's output pane must show.
+set -euo pipefail
+
+exe=$1
+driver=$2
+native=$3
+examples=$(realpath "$4")
+artifacts=$5
+work=$6
+here=$(cd "$(dirname "$0")" && pwd)
+wine_run="$here/../../cmake/wine-run.sh"
+
+if [ ! -x "$native" ]; then
+    echo "run_window_tests: the command-line program $native is missing; build it first" >&2
+    exit 1
+fi
+
+rm -rf "$work"
+mkdir -p "$work/fixtures/one" "$work/fixtures/long" "$work/fixtures/patterns" \
+    "$work/expected" "$work/runs" "$artifacts"
+work=$(realpath "$work")
+artifacts=$(realpath "$artifacts")
+fixtures="$work/fixtures"
+
+# One collection file per searched folder, so both programs meet the files in the same order.
+cp "$examples/collections/first_steps.txt" "$fixtures/one/"
+mkdir -p "$fixtures/corridors"
+cp "$examples/collections/puzzles/small/corridors.txt" "$fixtures/corridors/"
+cp "$examples/patterns/box_in_corridor.xsb" "$fixtures/patterns/corridor.xsb"
+cp "$examples/patterns/corridor_solution.txt" "$fixtures/patterns/"
+cp "$examples/patterns/arrows_utf8.txt" "$fixtures/patterns/"
+cp "$examples/patterns/ring_no_addwall.xsb" "$fixtures/patterns/"
+printf '#$.\n#@ \n' >"$fixtures/patterns/lf_only.xsb"
+
+# A long run for Stop Search: many levels, each holding the pattern "$.".
+level=$'#######\r\n#@ $. #\r\n#######\r\n\r\n'
+block=""
+for _ in $(seq 1 1000); do block+="$level"; done
+for _ in $(seq 1 200); do printf '%s' "$block"; done >"$fixtures/long/many.txt"
+
+# name|folder|pattern file|options of the command line (and of the window's controls)
+cat >"$work/expected/cases.txt" <<'EOF'
+options|one|patterns/corridor.xsb|--match-percentage=75 --no-html --normalize --debug --no-ignore-invalid
+ring|one|patterns/ring_no_addwall.xsb|--no-add-wall --first-match
+solution|corridors|patterns/corridor_solution.txt|--match-percentage=1 --no-lurd-match
+arrows|corridors|patterns/arrows_utf8.txt|--match-percentage=90 --threshold --no-ignore-space
+EOF
+while IFS='|' read -r name folder pattern options; do
+    # shellcheck disable=SC2086 # the options are words
+    "$native" --results "$work/native-$name.html" -f "$fixtures/$pattern" $options \
+        "$fixtures/$folder" >"$work/expected/$name.txt"
+done <"$work/expected/cases.txt"
+
+# A virtual display of its own.
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$display"
+
+BOXHOUND_EXE=$(realpath "$exe")
+export BOXHOUND_EXE
+export BOXHOUND_FIXTURES=$fixtures
+export BOXHOUND_EXPECTED=$work/expected
+export BOXHOUND_WORK=$work/runs
+export BOXHOUND_ARTIFACTS=$artifacts
+status=0
+"$wine_run" "$driver" --gtest_output="xml:Z:${artifacts//\//\\}\\window_tests.xml" || status=$?
+WINEPREFIX="${BOXHOUND_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/boxhound/wine}" wineserver -k 2>/dev/null || true
+exit $status
