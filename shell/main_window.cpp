@@ -111,25 +111,24 @@ RECT place_of(int index) {
     }
 }
 
-
 void create_controls(HWND window) {
     for (int i = 0; i < static_cast<int>(sizeof controlSpecs / sizeof controlSpecs[0]); i++) {
-        const ControlSpec& spec = controlSpecs[i];
+        const ControlSpec& row = controlSpecs[i];
         const RECT place = place_of(i);
         HWND control = CreateWindowExA(
-            spec.exStyle, spec.className, spec.text, WS_CHILD | WS_VISIBLE | spec.style, place.left,
+            row.exStyle, row.className, row.text, WS_CHILD | WS_VISIBLE | row.style, place.left,
             place.top, place.right, place.bottom, window,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), programInstance, nullptr);
-        if (spec.id == IDC_OUTPUT && control == nullptr) {
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), programInstance, nullptr);
+        if (row.id == IDC_OUTPUT && control == nullptr) {
             MessageBoxA(window, "Could not create edit box.", "Error", MB_OK | MB_ICONERROR);
         }
-        if (std::strcmp(spec.className, "EDIT") == 0 && control != nullptr) {
+        if (std::strcmp(row.className, "EDIT") == 0 && control != nullptr) {
             SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(editFont), FALSE);
-            if (spec.id == IDC_OUTPUT) {
+            if (row.id == IDC_OUTPUT) {
                 SendMessageA(control, EM_SETLIMITTEXT, 900000000, 0);
             }
         }
-        if (spec.id == IDC_PERCENTAGE && control != nullptr) {
+        if (row.id == IDC_PERCENTAGE && control != nullptr) {
             ShowWindow(control, SW_SHOWNORMAL);
             SendMessageA(control, CB_INITSTORAGE, 10, 1000);
             for (int percentage = 100; percentage >= 1; percentage--) {
@@ -140,7 +139,7 @@ void create_controls(HWND window) {
             SendMessageA(control, CB_SETCURSEL,
                          static_cast<WPARAM>(100 - searchOptions.MatchPercentage), 0);
         }
-        const int32_t* option = checkbox_option(spec.id);
+        const int32_t* option = checkbox_option(row.id);
         if (option != nullptr && *option != 0 && control != nullptr) {
             SendMessageA(control, BM_SETCHECK, BST_CHECKED, 0);
         }
