@@ -162,9 +162,23 @@ void on_create(HWND window) {
     DragAcceptFiles(window, TRUE);
 }
 
-void move_control(HWND window, int id, int x, int y, int width, int height, UINT flags) {
-    SetWindowPos(GetDlgItem(window, id), nullptr, x, y, width, height, flags);
-}
+// The controls that a new window size moves, in the order they are moved, by their row in
+// controlSpecs, and how: moved only, moved and shown, resized and shown, or both and shown.
+constexpr UINT moveOnly = SWP_NOSIZE | SWP_NOZORDER;
+constexpr UINT moveAndShow = SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW;
+constexpr UINT resizeAndShow = SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW;
+constexpr UINT placeAndShow = SWP_NOZORDER | SWP_SHOWWINDOW;
+struct Placement {
+    int row;
+    UINT flags;
+};
+constexpr Placement resizePlacements[] = {
+    {8, moveOnly},      {7, moveOnly},      {6, moveOnly},     {14, moveOnly},    {9, moveAndShow},
+    {10, moveAndShow},  {12, moveAndShow},  {11, moveAndShow}, {16, moveAndShow}, {17, moveAndShow},
+    {18, moveAndShow},  {19, moveAndShow},  {20, moveAndShow}, {21, moveAndShow}, {22, moveAndShow},
+    {23, moveAndShow},  {24, moveAndShow},  {15, moveAndShow}, {13, moveAndShow}, {2, moveAndShow},
+    {5, resizeAndShow}, {4, resizeAndShow}, {3, placeAndShow},
+};
 
 void on_size(HWND window) {
     RECT rect;
@@ -175,32 +189,11 @@ void on_size(HWND window) {
     windowGeometry.width = rect.right - rect.left;
     windowGeometry.height = rect.bottom - rect.top;
     layout_controls();
-    const Layout& l = layout;
-    const UINT moveOnly = SWP_NOSIZE | SWP_NOZORDER;
-    const UINT moveAndShow = SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW;
-    const UINT resizeAndShow = SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW;
-    move_control(window, IDC_ABOUT, l.column, l.aboutY, 0, 0, moveOnly);
-    move_control(window, IDC_STOP_SEARCH, l.column, l.stopY, 0, 0, moveOnly);
-    move_control(window, IDC_BEGIN_SEARCH, l.column, l.beginY, 0, 0, moveOnly);
-    move_control(window, IDC_PERCENTAGE_LABEL, l.labelX, 195, 0, 0, moveOnly);
-    move_control(window, IDC_CLEAR_OUTPUT, l.column, 480, 0, 0, moveAndShow);
-    move_control(window, IDC_SAVE_OUTPUT, l.column, 430, 0, 0, moveAndShow);
-    move_control(window, IDC_CLEAR_PATTERN, l.column, 380, 0, 0, moveAndShow);
-    move_control(window, IDC_OPEN_PATTERN, l.column, 330, 0, 0, moveAndShow);
-    static const int checkboxes[] = {IDC_ADD_WALL,    IDC_IGNORE_SPACE, IDC_IGNORE_INVALID,
-                                     IDC_FIRST_MATCH, IDC_THRESHOLD,    IDC_DEBUG,
-                                     IDC_HTML,        IDC_LURD_MATCH,   IDC_NORMALIZE};
-    static const int checkboxY[] = {10, 40, 70, 100, 130, 160, 230, 255, 280};
-    for (int i = 0; i < 9; i++) {
-        move_control(window, checkboxes[i], l.column, checkboxY[i], 0, 0, moveAndShow);
+    for (const Placement& placement : resizePlacements) {
+        const RECT place = place_of(placement.row);
+        SetWindowPos(GetDlgItem(window, controlSpecs[placement.row].id), nullptr, place.left,
+                     place.top, place.right, place.bottom, placement.flags);
     }
-    move_control(window, IDC_PERCENTAGE, l.listX, 190, 0, 0, moveAndShow);
-    move_control(window, IDC_BROWSE, l.browseX, 10, 0, 0, moveAndShow);
-    move_control(window, IDC_OUTPUT_LABEL, 10, l.outputLabelY, 0, 0, moveAndShow);
-    move_control(window, IDC_SEARCH_PATH, 0, 0, l.pathWidth, 26, resizeAndShow);
-    move_control(window, IDC_PATTERN, 0, 0, l.outputWidth, l.patternHeight, resizeAndShow);
-    move_control(window, IDC_OUTPUT, 10, l.outputY, l.outputWidth, l.outputHeight,
-                 SWP_NOZORDER | SWP_SHOWWINDOW);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE);
 }
 
