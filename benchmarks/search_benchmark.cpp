@@ -6,16 +6,16 @@
 #include <random>
 #include <string>
 
+#include "base/options.h"
+#include "collection/collection_reader.h"
 #include "grid/normalize.h"
-#include "grid/transform.h"
 #include "match/matcher.h"
 #include "pattern/line_source.h"
 #include "pattern/lurd_to_xsb.h"
 #include "pattern/xsb_reader.h"
-#include "search/collection_reader.h"
 #include "search/file_search.h"
-#include "search/options.h"
-#include "test_support.h"
+#include "search/run_state.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -46,12 +46,14 @@ std::string random_collection(int levels) {
     return text;
 }
 
+// Makes `text` the run's pattern, matched at `percentage`.
 void use_pattern(const std::string& text, int percentage) {
     reset_core_state();
     searchOptions.MatchPercentage = percentage;
     searchOptions.HTML = 0;
-    read_xsb_pattern(make_line_source(text));
-    derive_match_counts();
+    std::string paneText;
+    read_xsb_pattern(make_line_source(text), searchOptions, runState.pattern, paneText);
+    derive_match_counts(runState.pattern, searchOptions);
 }
 
 void BM_ReadCollection(benchmark::State& state) {
@@ -83,10 +85,11 @@ void BM_MatchLevel(benchmark::State& state) {
     for (int i = 0; i < 100; i++) {
         levels.push_back(level_from_rows(random_level(random, 12 + i % 20, 12 + i % 25)));
     }
+    MatchResult result;
     for (auto _ : state) {
         int matches = 0;
         for (const Level* level : levels) {
-            matches += match_level(level);
+            matches += match_level(runState.pattern, level, &result) ? 1 : 0;
         }
         benchmark::DoNotOptimize(matches);
     }
@@ -130,8 +133,10 @@ void BM_ConvertLongMoveString(benchmark::State& state) {
         moves.append(1 + random() % 50, letters[random() % 4]);
     }
     for (auto _ : state) {
-        recorded.output.clear();
-        benchmark::DoNotOptimize(LURD2XSB(moves.c_str(), static_cast<int32_t>(moves.size()) - 1));
+        CompiledPattern pattern;
+        std::string paneText;
+        benchmark::DoNotOptimize(LURD2XSB(moves.c_str(), static_cast<int32_t>(moves.size()) - 1,
+                                          searchOptions, pattern, paneText));
     }
 }
 BENCHMARK(BM_ConvertLongMoveString);

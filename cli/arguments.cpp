@@ -8,28 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "search/options.h"
+#include "base/options.h"
 
 namespace {
-
-struct NumericOption {
-    const char* name;
-    int32_t SearchOptions::*field;
-    bool checkbox;
-};
-
-constexpr NumericOption numericOptions[] = {
-    {"add-wall", &SearchOptions::AddWall, true},
-    {"ignore-space", &SearchOptions::IgnoreSpace, true},
-    {"ignore-invalid", &SearchOptions::IgnoreInvalid, true},
-    {"first-match", &SearchOptions::FirstMatch, true},
-    {"threshold", &SearchOptions::Threshold, true},
-    {"debug", &SearchOptions::Debug, true},
-    {"match-percentage", &SearchOptions::MatchPercentage, false},
-    {"html", &SearchOptions::HTML, true},
-    {"lurd-match", &SearchOptions::LurdMatch, true},
-    {"normalize", &SearchOptions::Normalize, true},
-};
 
 bool parse_int32(const std::string& text, int32_t& value) {
     if (text.empty()) {
@@ -49,13 +30,13 @@ bool parse_int32(const std::string& text, int32_t& value) {
 // Handles --key, --no-key and --key=N; false when `name` is no such option.
 bool apply_numeric_option(const std::string& name, const std::string* value, bool negated,
                           std::string& error) {
-    for (const NumericOption& option : numericOptions) {
-        if (name != option.name) {
+    for (const OptionSpec& option : optionTable) {
+        if (name != option.flag) {
             continue;
         }
-        int32_t& field = searchOptions.*option.field;
+        int32_t& field = searchOptions.*option.member;
         if (negated || value == nullptr) {
-            if (!option.checkbox) {
+            if (!option.onOff) {
                 error = "option '--" + name + "' needs a value: --" + name + "=N";
                 return true;
             }
@@ -204,38 +185,33 @@ bool read_pattern_file(const std::string& path, std::string& text) {
 }
 
 std::string usage_text() {
-    return "Usage: boxhound [OPTIONS] FOLDER\n"
-           "Searches every collection file below FOLDER (names ending in txt, xsb or sok) for a\n"
-           "Sokoban pattern, in all eight orientations, and reports each level where it occurs.\n"
-           "\n"
-           "The pattern (exactly one of):\n"
-           "  -p, --pattern TEXT         the pattern: XSB rows (wildcards A P B G O W X) or a\n"
-           "                             LURD move string\n"
-           "  -f, --pattern-file FILE    read the pattern from FILE ('-' for standard input)\n"
-           "\n"
-           "Options (N is a whole number; --KEY alone means 1, --no-KEY means 0):\n"
-           "  --add-wall=N               keep the pattern's outer ring (default 1)\n"
-           "  --ignore-space=N           do not compare the pattern's floor cells (default 1)\n"
-           "  --ignore-invalid=N         search invalid levels instead of reporting them "
-           "(default 1)\n"
-           "  --first-match=N            stop the whole search at the first match (default 0)\n"
-           "  --threshold=N              accept a placement as soon as enough cells matched "
-           "(default 0)\n"
-           "  --debug=N                  show diagnostics (default 0)\n"
-           "  --match-percentage=N       share of the pattern's cells that must match, 1 to 100 "
-           "(default 100)\n"
-           "  --html=N                   write the results page (default 1)\n"
-           "  --lurd-match=N             with a one-case move string, report only levels it "
-           "solves (default 1)\n"
-           "  --normalize=N              compare levels reduced to their reachable area "
-           "(default 0)\n"
-           "  --results FILE             the results page (default output.html beside the "
-           "program)\n"
-           "  --open                     open the results page when the search ends (default "
-           "off)\n"
-           "  -h, --help                 show this help\n"
-           "  --version                  show the version\n"
-           "\n"
-           "Exit status: 0 when the search ran, 1 after a fatal failure, 2 for usage errors and\n"
-           "rejected input.\n";
+    std::string text =
+        "Usage: boxhound [OPTIONS] FOLDER\n"
+        "Searches every collection file below FOLDER (names ending in txt, xsb or sok) for a\n"
+        "Sokoban pattern, in all eight orientations, and reports each level where it occurs.\n"
+        "\n"
+        "The pattern (exactly one of):\n"
+        "  -p, --pattern TEXT         the pattern: XSB rows (wildcards A P B G O W X) or a\n"
+        "                             LURD move string\n"
+        "  -f, --pattern-file FILE    read the pattern from FILE ('-' for standard input)\n"
+        "\n"
+        "Options (N is a whole number; --KEY alone means 1, --no-KEY means 0):\n";
+    for (const OptionSpec& option : optionTable) {
+        char line[200];
+        const std::string flag = std::string("--") + option.flag + "=N";
+        std::snprintf(line, sizeof line, "  %-27s%s (default %d)\n", flag.c_str(), option.help,
+                      static_cast<int>(option.defaultValue));
+        text += line;
+    }
+    text +=
+        "  --results FILE             the results page (default output.html beside the "
+        "program)\n"
+        "  --open                     open the results page when the search ends (default "
+        "off)\n"
+        "  -h, --help                 show this help\n"
+        "  --version                  show the version\n"
+        "\n"
+        "Exit status: 0 when the search ran, 1 after a fatal failure, 2 for usage errors and\n"
+        "rejected input.\n";
+    return text;
 }

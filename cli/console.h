@@ -15,3 +15,10 @@ void console_finish();
 bool console_output_closed();
 // Writes a line on standard error, above the progress line.
 void console_error(const std::string& line);
+// Writes `text` to standard output (the output pane). When the reader has gone away, writes
+// nothing more and asks the run to stop.
+void console_write(const char* text);
+// Keeps the window title for the progress line; the idle title clears it.
+void console_set_title(const char* text);
+// True when the results page is to be opened at the end of a run (--open).
+bool console_opens_results();

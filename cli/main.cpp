@@ -10,21 +10,21 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/options.h"
+#include "base/platform.h"
 #include "cli/arguments.h"
 #include "cli/console.h"
+#include "report/tiles.h"
 #include "search/begin_search.h"
-#include "search/options.h"
-#include "search/platform.h"
+#include "search/run_state.h"
 #include "search/search_run.h"
+
+// The command line's one front end: the standard streams, kept by the console.
+struct Frontend {};
 
 namespace {
 
-constexpr const char* tileNames[] = {"p_wall.png",   "p_floor.png",  "p_goal.png",
-                                     "p_box.png",    "p_box_on_goal.png", "p_player.png",
-                                     "p_player_on_goal.png"};
-
-// Anything non-null names the one output sink, standard output.
-char standardOutputSink;
+Frontend standardStreams;
 
 int usage_error(const std::string& message) {
     console_error("boxhound: " + message);
@@ -57,7 +57,8 @@ void place_tiles_beside(const std::string& resultsPath) {
     if (same_folder(source, target)) {
         return;
     }
-    for (const char* name : tileNames) {
+    for (const Tile& tile : tileTable) {
+        const std::string name = tile.file;
         const std::string to = target + name;
         if (file_exists(to)) {
             continue;
@@ -84,12 +85,12 @@ void place_tiles_beside(const std::string& resultsPath) {
 void wait_for_run(const sigset_t& stopSignals) {
     int stops = 0;
     const timespec tick = {0, 100 * 1000 * 1000};
-    while (searchOptions.searchRunning) {
+    while (runState.searchRunning) {
         console_show_progress();
         const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
         if (signal > 0) {
             if (++stops == 1) {
-                stop_search(mainWindow);
+                stop_search(&standardStreams);
             } else {
                 console_finish();
                 _exit(130);
@@ -121,8 +122,7 @@ int main(int argc, char** argv) {
 
     signal(SIGPIPE, SIG_IGN);
     console_start(commandLine.openResults);
-    mainWindow = &standardOutputSink;
-    searchOptions.resultsPath = commandLine.resultsPath;
+    runState.resultsPath = commandLine.resultsPath;
     if (searchOptions.HTML) {
         place_tiles_beside(results_file_path());
     }
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     const BeginOutcome outcome =
-        begin_search(mainWindow, commandLine.folder, commandLine.patternText);
+        begin_search(&standardStreams, commandLine.folder, commandLine.patternText);
     switch (outcome.result) {
         case beginStarted:
             wait_for_run(stopSignals);

@@ -1,5 +1,5 @@
 // platform_posix.cpp: what the search needs from a POSIX system: folder listings, the
-// executable's folder, the worker thread, and standard output and standard error in place of
+// executable's folder, the worker thread, the out-of-memory stop, and the console in place of
 // the output pane, the title and message boxes.
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,129 +13,32 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 
+#include "base/platform.h"
 #include "cli/console.h"
-#include "search/options.h"
-#include "search/platform.h"
-#include "search/search_run.h"
 
 extern char** environ;
 
-namespace {
+void set_window_title(Frontend*, const char* text) { console_set_title(text); }
 
-std::mutex consoleMutex;
-std::string currentTitle;
-bool progressShown = false;
-bool stderrIsTerminal = false;
-bool outputClosed = false;
-bool openResultsFile = false;
-
-// Erases the progress line; the console mutex is held.
-void erase_progress_locked() {
-    if (progressShown) {
-        std::fputs("\r\033[K", stderr);
-        progressShown = false;
-    }
-}
-
-void write_error_locked(const std::string& line) {
-    erase_progress_locked();
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-}
-
-}  // namespace
-
-void console_start(bool openResults) {
-    static char outputBuffer[1 << 16];
-    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-    stderrIsTerminal = isatty(STDERR_FILENO) != 0;
-    openResultsFile = openResults;
-}
-
-void console_show_progress() {
-    std::lock_guard<std::mutex> lock(consoleMutex);
-    if (!stderrIsTerminal || currentTitle.empty()) {
-        return;
-    }
-    std::string path = currentTitle;
-    const std::string prefix = std::string(idleTitle) + " - ";
-    if (path.compare(0, prefix.size(), prefix) == 0) {
-        path = path.substr(prefix.size());
-    }
-    char counts[160];
-    std::snprintf(counts, sizeof counts, "%lld files, %lld levels, %lld matches: ",
-                  static_cast<long long>(searchProgress.filesSearched.load()),
-                  static_cast<long long>(searchProgress.levelsSearched.load()),
-                  static_cast<long long>(searchProgress.matchesShown.load()));
-    std::string line = counts + path;
-    winsize size{};
-    std::size_t width = 80;
-    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-        width = size.ws_col;
-    }
-    if (line.size() >= width) {
-        // Keep the counts and the end of the path.
-        const std::size_t keep = width > std::strlen(counts) + 4 ? width - std::strlen(counts) - 4 : 0;
-        line = counts + std::string("...") + path.substr(path.size() - std::min(keep, path.size()));
-        line = line.substr(0, width - 1);
-    }
-    std::fputs("\r\033[K", stderr);
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
-    progressShown = true;
-}
-
-void console_finish() {
-    std::lock_guard<std::mutex> lock(consoleMutex);
-    erase_progress_locked();
-    std::fflush(stderr);
-    if (!outputClosed) {
-        std::fflush(stdout);
-    }
-}
-
-bool console_output_closed() {
-    std::lock_guard<std::mutex> lock(consoleMutex);
-    return outputClosed;
-}
-
-void console_error(const std::string& line) {
-    std::lock_guard<std::mutex> lock(consoleMutex);
-    write_error_locked(line);
-}
-
-void append_output(Window, const char* text) {
-    std::lock_guard<std::mutex> lock(consoleMutex);
-    if (outputClosed) {
-        return;
-    }
-    const std::size_t length = std::strlen(text);
-    if (std::fwrite(text, 1, length, stdout) != length || std::ferror(stdout)) {
-        // The reader went away (a closed pipe): stop writing and let the run end.
-        outputClosed = true;
-        searchOptions.stopRequested = 1;
-    }
-}
-
-void set_window_title(Window, const char* text) {
-    std::lock_guard<std::mutex> lock(consoleMutex);
-    currentTitle = text;
-    if (currentTitle == idleTitle) {
-        currentTitle.clear();
-    }
-}
-
-void show_message_box(Window, const char* caption, const char* text) {
+void show_message_box(Frontend*, const char* caption, const char* text) {
     std::string line = std::string(caption) + ": " + text;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.pop_back();
     }
     console_error(line);
+}
+
+void append_output(Frontend*, const char* text) { console_write(text); }
+
+void fatal_out_of_memory(const char* line, const char* boxText) {
+    std::fputs(line, stderr);
+    std::fflush(stderr);
+    show_message_box(nullptr, "Debug", boxText);
+    std::exit(1);
 }
 
 bool list_folder(const std::string& folder, std::vector<FolderEntry>& entries) {
@@ -187,7 +90,7 @@ char path_separator() { return '/'; }
 std::size_t max_path_length() { return PATH_MAX - 1; }
 
 void open_with_system_handler(const std::string& path) {
-    if (!openResultsFile) {
+    if (!console_opens_results()) {
         return;
     }
     // The path is one argument of xdg-open: no shell sees it.

@@ -1,6 +1,12 @@
 // normalize.cpp: reduces a grid to the area its pusher can reach, with the walls around it.
+//
+// A flood fill from the pusher marks every cell he could walk to if boxes were no obstacle
+// (floor, goals and boxes), and the walls it runs into. Everything else becomes floor, except the
+// outer corners of the kept wall outline, which are filled with wall so that the outline stays
+// closed at its corners. The result is cut to the box around the marked cells.
 #include "grid/normalize.h"
 
+#include "grid/flood_stack.h"
 #include "grid/xsb_symbols.h"
 
 namespace {
@@ -13,8 +19,8 @@ bool is_kept(const char* mark, int32_t r, int32_t c, int32_t stride) {
     return mark[r * stride + c] == kept;
 }
 
-}  // namespace
-
+// Marks with 'F' the cells of `mark` (stride `stride`) inside the box top..bottom,
+// left..right that are outer corners of the kept wall outline.
 void fill_wall_corners(char* mark, const Level* level, int32_t top, int32_t bottom, int32_t left,
                        int32_t right, int32_t stride) {
     // The four 2 x 2 squares around a cell, as (row step, column step): down-right, down-left,
@@ -40,6 +46,8 @@ void fill_wall_corners(char* mark, const Level* level, int32_t top, int32_t bott
         }
     }
 }
+
+}  // namespace
 
 Level* normalize_level(const Level* level) {
     const int32_t m = level->rows;

@@ -1,10 +1,7 @@
-// transform.cpp: quarter turns and flips of grids, and the eight pattern orientations.
+// transform.cpp: quarter turns and flips of grids.
 #include "grid/transform.h"
 
 #include <cstring>
-
-Level* currentPattern = nullptr;
-Level* patternVariants[8] = {};
 
 Level* rotate_level(Level* level) {
     const int32_t m = level->rows;
@@ -30,24 +27,4 @@ Level* flip_level_vertically(Level* level) {
     }
     free_level(level);
     return result;
-}
-
-void make_pattern_variants(const Level* pattern) {
-    for (Level*& entry : patternVariants) {
-        free_level(entry);
-        entry = nullptr;
-    }
-    Level* work = allocate_and_copy_level(pattern);
-    patternVariants[0] = allocate_and_copy_level(work);
-    for (int k = 1; k <= 3; k++) {
-        work = rotate_level(work);
-        patternVariants[k] = allocate_and_copy_level(work);
-    }
-    work = flip_level_vertically(work);
-    patternVariants[4] = allocate_and_copy_level(work);
-    for (int k = 5; k <= 7; k++) {
-        work = rotate_level(work);
-        patternVariants[k] = allocate_and_copy_level(work);
-    }
-    free_level(work);
 }

@@ -6,9 +6,9 @@
 namespace {
 
 enum CharClass : unsigned char {
-    whitespace = 1,  // space, tab, vertical tab
-    levelChar = 2,   // may stand in a level line
-    patternChar = 4, // may stand in a pattern line
+    whitespace = 1,   // space, tab, vertical tab
+    levelChar = 2,    // may stand in a level line
+    patternChar = 4,  // may stand in a pattern line
 };
 
 constexpr std::array<unsigned char, 256> make_classes() {

@@ -1,17 +1,121 @@
 // matcher.cpp: tries every orientation of the pattern at every placement over a level, cell by
 // cell with the wildcard letters, the ignored spaces and the matching percentage.
+//
+// A placement lays the smaller grid over the larger one. The grids are compared as "wide" (the
+// one with more columns, the level on a tie) and "narrow": the narrow grid slides over every
+// column offset of the wide one. When the wide grid also has at least as many rows, the narrow
+// grid slides over its row offsets as well and the window is the whole narrow grid; otherwise
+// the wide grid's rows slide over the narrow grid's. A pattern larger than the level is thus
+// compared on the overlap only, and matches only when the overlapping cells alone reach the
+// threshold.
 #include "match/matcher.h"
 
 #include <cstdio>
 
-#include "grid/transform.h"
-#include "search/options.h"
+namespace {
 
-int64_t matchedCount = 0;
+// The grids of one placement, and where the compared window starts in each.
+struct Placement {
+    const Level* wide;
+    int32_t wideRow;
+    int32_t wideCol;
+    const Level* narrow;
+    int32_t narrowRow;
+    int32_t narrowCol;
+    int32_t windowRows;
+    int32_t windowCols;
+};
 
-int match_tile(char patternChar, char levelChar) {
+// Compares one window; writes the matched cells to `matched`.
+bool patternMatchLevel(const CompiledPattern& compiled, const Level* pattern, const Placement& at,
+                       int64_t* matchedOut) {
+    const double required = compiled.numOfTilesMatchingPercentage;
+    const double allowed = compiled.numOfMismatchAllowed;
+    const bool patternIsWide = pattern == at.wide;
+
+    int64_t matched = 0;
+    int32_t mismatchCount = 0;
+    for (int32_t r = 0; r < at.windowRows; r++) {
+        const char* wideRowCells = at.wide->cells + (at.wideRow + r) * at.wide->cols + at.wideCol;
+        const char* narrowRowCells =
+            at.narrow->cells + (at.narrowRow + r) * at.narrow->cols + at.narrowCol;
+        const char* patternCells = patternIsWide ? wideRowCells : narrowRowCells;
+        const char* levelCells = patternIsWide ? narrowRowCells : wideRowCells;
+        for (int32_t c = 0; c < at.windowCols; c++) {
+            const char p = patternCells[c];
+            if (compiled.ignoreSpace && p == ' ') {
+                continue;
+            }
+            if (match_tile(p, levelCells[c])) {
+                matched++;
+                if (compiled.threshold && static_cast<double>(matched) >= required) {
+                    *matchedOut = matched;
+                    return true;
+                }
+            } else {
+                mismatchCount++;
+                if (static_cast<double>(mismatchCount) > allowed) {
+                    *matchedOut = matched;
+                    return false;
+                }
+            }
+        }
+    }
+    *matchedOut = matched;
+    if (static_cast<double>(matched) >= required) {
+        return true;
+    }
+    if (compiled.debug) {
+        std::fputs("patternMatchLevel(): we should not get here. \n", stderr);
+    }
+    return false;
+}
+
+// Compares one placement and records it in `result`.
+bool try_placement(const CompiledPattern& compiled, const Level* pattern, const Level* level,
+                   const Placement& at, MatchResult* result) {
+    const bool levelIsWide = at.wide == level;
+    result->levelRow = levelIsWide ? at.wideRow : at.narrowRow;
+    result->levelCol = levelIsWide ? at.wideCol : at.narrowCol;
+    result->patternRow = levelIsWide ? at.narrowRow : at.wideRow;
+    result->patternCol = levelIsWide ? at.narrowCol : at.wideCol;
+    result->rows = at.windowRows;
+    result->cols = at.windowCols;
+    return patternMatchLevel(compiled, pattern, at, &result->matchedCount);
+}
+
+bool match_all_positions(const CompiledPattern& compiled, const Level* pattern, const Level* level,
+                         MatchResult* result) {
+    const bool levelIsWide = level->cols >= pattern->cols;
+    const Level* wide = levelIsWide ? level : pattern;
+    const Level* narrow = levelIsWide ? pattern : level;
+    if (wide->rows >= narrow->rows) {
+        for (int32_t i = 0; i <= wide->rows - narrow->rows; i++) {
+            for (int32_t j = 0; j <= wide->cols - narrow->cols; j++) {
+                const Placement at = {wide, i, j, narrow, 0, 0, narrow->rows, narrow->cols};
+                if (try_placement(compiled, pattern, level, at, result)) {
+                    return true;
+                }
+            }
+        }
+    } else {
+        for (int32_t i = 0; i <= narrow->rows - wide->rows; i++) {
+            for (int32_t j = 0; j <= wide->cols - narrow->cols; j++) {
+                const Placement at = {wide, 0, j, narrow, i, 0, wide->rows, narrow->cols};
+                if (try_placement(compiled, pattern, level, at, result)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool match_tile(char patternChar, char levelChar) {
     if (patternChar == levelChar) {
-        return 1;
+        return true;
     }
     switch (patternChar) {
         case 'A':
@@ -30,91 +134,24 @@ int match_tile(char patternChar, char levelChar) {
         case 'X':
             return levelChar == '#' || levelChar == '.' || levelChar == '*';
         default:
-            return 0;
+            return false;
     }
 }
 
-int patternMatchLevel(const Level* pattern, const Level* wide, int32_t wideRow, int32_t wideCol,
-                      const Level* narrow, int32_t narrowRow, int32_t narrowCol,
-                      int32_t windowRows, int32_t windowCols) {
-    const double required = searchOptions.numOfTilesMatchingPercentage;
-    const double allowed = searchOptions.numOfMismatchAllowed;
-    const bool ignoreSpace = searchOptions.IgnoreSpace != 0;
-    const bool threshold = searchOptions.Threshold != 0;
-    const bool patternIsWide = pattern == wide;
-
-    int64_t matched = 0;
-    int32_t mismatchCount = 0;
-    for (int32_t r = 0; r < windowRows; r++) {
-        const char* wideRowCells = wide->cells + (wideRow + r) * wide->cols + wideCol;
-        const char* narrowRowCells = narrow->cells + (narrowRow + r) * narrow->cols + narrowCol;
-        const char* patternCells = patternIsWide ? wideRowCells : narrowRowCells;
-        const char* levelCells = patternIsWide ? narrowRowCells : wideRowCells;
-        for (int32_t c = 0; c < windowCols; c++) {
-            const char p = patternCells[c];
-            if (ignoreSpace && p == ' ') {
-                continue;
-            }
-            if (match_tile(p, levelCells[c])) {
-                matched++;
-                if (threshold && static_cast<double>(matched) >= required) {
-                    matchedCount = matched;
-                    return 1;
-                }
-            } else {
-                mismatchCount++;
-                if (static_cast<double>(mismatchCount) > allowed) {
-                    matchedCount = matched;
-                    return 0;
-                }
-            }
-        }
-    }
-    matchedCount = matched;
-    if (static_cast<double>(matched) >= required) {
-        return 1;
-    }
-    if (searchOptions.Debug) {
-        std::fputs("patternMatchLevel(): we should not get here. \n", stderr);
-    }
-    return 0;
-}
-
-int match_all_positions(const Level* pattern, const Level* level) {
-    const bool levelIsWide = level->cols >= pattern->cols;
-    const Level* wide = levelIsWide ? level : pattern;
-    const Level* narrow = levelIsWide ? pattern : level;
-    if (wide->rows >= narrow->rows) {
-        for (int32_t i = 0; i <= wide->rows - narrow->rows; i++) {
-            for (int32_t j = 0; j <= wide->cols - narrow->cols; j++) {
-                if (patternMatchLevel(pattern, wide, i, j, narrow, 0, 0, narrow->rows,
-                                      narrow->cols)) {
-                    return 1;
-                }
-            }
-        }
-    } else {
-        for (int32_t i = 0; i <= narrow->rows - wide->rows; i++) {
-            for (int32_t j = 0; j <= wide->cols - narrow->cols; j++) {
-                if (patternMatchLevel(pattern, wide, 0, j, narrow, i, 0, wide->rows,
-                                      narrow->cols)) {
-                    return 1;
-                }
-            }
-        }
-    }
-    return 0;
-}
-
-int match_level(const Level* level) {
+bool match_level(const CompiledPattern& pattern, const Level* level, MatchResult* result) {
     const double area = static_cast<double>(level->rows) * static_cast<double>(level->cols);
-    if (area < searchOptions.numOfTilesMatchingPercentage) {
-        return 0;
+    if (area < pattern.numOfTilesMatchingPercentage) {
+        return false;
     }
-    for (const Level* variant : patternVariants) {
-        if (variant != nullptr && match_all_positions(variant, level)) {
-            return 1;
+    for (int k = 0; k < 8; k++) {
+        const Level* variant = pattern.patternVariants[k].get();
+        if (variant == nullptr) {
+            continue;
+        }
+        result->variant = k;
+        if (match_all_positions(pattern, variant, level, result)) {
+            return true;
         }
     }
-    return 0;
+    return false;
 }

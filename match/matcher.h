@@ -1,21 +1,34 @@
-// matcher.h: decides whether a pattern orientation occurs in a level.
+// matcher.h: decides whether an orientation of the pattern occurs in a level, and where.
 #pragma once
 
 #include <cstdint>
 
 #include "grid/level.h"
+#include "match/compiled_pattern.h"
 
-// Matching cells of the placement tried last; after a yes, those of the accepted placement.
-extern int64_t matchedCount;
+// The placement the matcher compared last; after a yes, the accepted one.
+struct MatchResult {
+    // Cells of the pattern that matched (matchedCount).
+    int64_t matchedCount = 0;
+    // The orientation, an index into patternVariants.
+    int variant = -1;
+    // The window of the level that was compared: its top row, left column and size. When the
+    // pattern is larger than the level in a direction, the window spans the level in that
+    // direction and `patternRow` / `patternCol` say where the level lies over the pattern;
+    // otherwise they are 0.
+    int32_t levelRow = 0;
+    int32_t levelCol = 0;
+    int32_t rows = 0;
+    int32_t cols = 0;
+    int32_t patternRow = 0;
+    int32_t patternCol = 0;
+};
 
-// 1 if any of the eight pattern variants occurs in `level`.
-int match_level(const Level* level);
-// 1 at the first placement of `pattern` over `level` that matches.
-int match_all_positions(const Level* pattern, const Level* level);
-// Compares the window of windowRows x windowCols cells at (wideRow, wideCol) of `wide` and
-// (narrowRow, narrowCol) of `narrow`; `pattern` is one of the two grids.
-int patternMatchLevel(const Level* pattern, const Level* wide, int32_t wideRow, int32_t wideCol,
-                      const Level* narrow, int32_t narrowRow, int32_t narrowCol,
-                      int32_t windowRows, int32_t windowCols);
-// 1 when the level character satisfies the pattern character.
-int match_tile(char patternChar, char levelChar);
+// True when any of the eight orientations of `pattern` occurs in `level`: the first placement
+// of the first orientation, in table order, that reaches the pattern's threshold. `result` is
+// written when a placement was compared; a level with fewer cells than the threshold is
+// rejected without any comparison.
+bool match_level(const CompiledPattern& pattern, const Level* level, MatchResult* result);
+// True when the level character satisfies the pattern character (a wildcard letter, or the
+// same character).
+bool match_tile(char patternChar, char levelChar);

@@ -2,12 +2,11 @@
 // ideographs or GB2312 arrows, and makes the pattern it covers.
 #include "pattern/lurd_reader.h"
 
+#include "base/output.h"
 #include "grid/normalize.h"
-#include "grid/transform.h"
 #include "pattern/lurd_to_xsb.h"
-#include "search/options.h"
-#include "search/output.h"
-#include "search/render.h"
+#include "pattern/move_step.h"
+#include "report/render.h"
 
 namespace {
 
@@ -34,19 +33,9 @@ std::size_t line_length(const std::string& line) {
 }
 
 bool is_move_letter(char c) {
-    switch (c) {
-        case 'l':
-        case 'u':
-        case 'r':
-        case 'd':
-        case 'L':
-        case 'U':
-        case 'R':
-        case 'D':
-            return true;
-        default:
-            return false;
-    }
+    int32_t rowStep;
+    int32_t colStep;
+    return move_step(c, &rowStep, &colStep);
 }
 
 template <std::size_t N>
@@ -76,30 +65,48 @@ bool is_pair_line(const PairCode (&codes)[N], const std::string& line) {
 }
 
 template <std::size_t N>
-void append_pairs(const PairCode (&codes)[N], const std::string& line) {
+void append_pairs(const PairCode (&codes)[N], const std::string& line, std::string& moves) {
     const std::size_t length = line_length(line);
     for (std::size_t k = 0; k + 1 < length; k += 2) {
         const char letter = pair_letter(codes, line, k);
         if (letter != 0) {
-            searchOptions.lurdString += letter;
+            moves += letter;
         }
     }
 }
 
-int read_notation(const LineSource& text, bool (*is_line)(const std::string&),
-                  void (*append)(const std::string&)) {
-    searchOptions.lurdString.clear();
+void append_plain_lurd(const std::string& line, std::string& moves) {
+    const std::size_t length = line_length(line);
+    for (std::size_t k = 0; k < length; k++) {
+        if (is_move_letter(line[k])) {
+            moves += line[k];
+        }
+    }
+}
+
+void append_chinese_lurd(const std::string& line, std::string& moves) {
+    append_pairs(chineseCodes, line, moves);
+}
+
+void append_arrow_lurd(const std::string& line, std::string& moves) {
+    append_pairs(arrowCodes, line, moves);
+}
+
+// Fills `moves` from the first block of lines of one notation; false when it has none.
+bool read_notation(const LineSource& text, bool (*is_line)(const std::string&),
+                   void (*append)(const std::string&, std::string&), std::string& moves) {
+    moves.clear();
     int i = first_line_where(text, is_line);
     if (i < 0) {
-        return 1;
+        return false;
     }
     const std::string* line = &source_line(text, i++);
     while (is_line(*line)) {
-        append(*line);
+        append(*line, moves);
         line = &source_line(text, i);
         i++;
     }
-    return 0;
+    return true;
 }
 
 }  // namespace
@@ -122,75 +129,50 @@ bool is_chinese_lurd_line(const std::string& line) { return is_pair_line(chinese
 
 bool is_arrow_lurd_line(const std::string& line) { return is_pair_line(arrowCodes, line); }
 
-void append_plain_lurd(const std::string& line) {
-    const std::size_t length = line_length(line);
-    for (std::size_t k = 0; k < length; k++) {
-        if (is_move_letter(line[k])) {
-            searchOptions.lurdString += line[k];
-        }
-    }
-}
-
-void append_chinese_lurd(const std::string& line) { append_pairs(chineseCodes, line); }
-
-void append_arrow_lurd(const std::string& line) { append_pairs(arrowCodes, line); }
-
-int read_plain_lurd(const LineSource& text) {
-    return read_notation(text, is_plain_lurd_line, append_plain_lurd);
-}
-
-int read_chinese_lurd(const LineSource& text) {
-    return read_notation(text, is_chinese_lurd_line, append_chinese_lurd);
-}
-
-int read_arrow_lurd(const LineSource& text) {
-    return read_notation(text, is_arrow_lurd_line, append_arrow_lurd);
-}
-
-int read_lurd_pattern(const LineSource& text) {
-    if (read_plain_lurd(text) == 1) {
-        output_printf(mainWindow,
-                      "\r\nCan't find LURD format, trying to read Chinese LURD format...\r\n");
-        if (read_chinese_lurd(text) == 1) {
-            output_printf(mainWindow,
-                          "\r\nCan't find Chinese LURD format, trying to read arrow LURD "
-                          "format...\r\n");
-            if (read_arrow_lurd(text) == 1) {
-                output_printf(mainWindow, "\r\nCan't find arrow LURD format\r\n");
+LurdResult read_lurd_pattern(const LineSource& text, const SearchOptions& options,
+                             CompiledPattern& pattern, std::string& paneText) {
+    std::string moves;
+    if (!read_notation(text, is_plain_lurd_line, append_plain_lurd, moves)) {
+        paneText += "\r\nCan't find LURD format, trying to read Chinese LURD format...\r\n";
+        if (!read_notation(text, is_chinese_lurd_line, append_chinese_lurd, moves)) {
+            paneText +=
+                "\r\nCan't find Chinese LURD format, trying to read arrow LURD format...\r\n";
+            if (!read_notation(text, is_arrow_lurd_line, append_arrow_lurd, moves)) {
+                paneText += "\r\nCan't find arrow LURD format\r\n";
                 return lurdNotFound;
             }
         }
     }
 
-    const std::string& moves = searchOptions.lurdString;
     if (moves.size() > maxLurdMoves) {
-        output_printf(mainWindow, "LURD string is longer than %d moves.\r\n",
-                      static_cast<int>(maxLurdMoves));
-        return lurdRefused;
-    }
-    searchOptions.patternFromLurd = 1;
-
-    if (!LURD2XSB(moves.c_str(), static_cast<int32_t>(moves.size()) - 1)) {
+        paneText += output_format("LURD string is longer than %d moves.\r\n",
+                                  static_cast<int>(maxLurdMoves));
         return lurdRefused;
     }
 
-    if (searchOptions.Debug) {
-        output_printf(mainWindow, "\r\nThe LURD2XSB converted pattern has row = %d, col = %d",
-                      currentPattern->rows, currentPattern->cols);
-        append_output(mainWindow, "\r\nBefore normalization:");
-        print_level_text(currentPattern);
+    CompiledPattern made;
+    if (!LURD2XSB(moves.c_str(), static_cast<int32_t>(moves.size()) - 1, options, made, paneText)) {
+        return lurdRefused;
     }
 
-    Level* converted = currentPattern;
-    currentPattern = normalize_level(converted);
-    free_level(converted);
-    count_pattern_cells(currentPattern);
-
-    if (searchOptions.Debug) {
-        append_output(mainWindow, "After normalization:");
-        print_level_text(currentPattern);
+    if (options.Debug) {
+        paneText += output_format("\r\nThe LURD2XSB converted pattern has row = %d, col = %d",
+                                  made.currentPattern->rows, made.currentPattern->cols);
+        paneText += "\r\nBefore normalization:";
+        paneText += level_text(made.currentPattern.get());
     }
 
-    make_pattern_variants(currentPattern);
+    made.currentPattern.reset(normalize_level(made.currentPattern.get()));
+    count_pattern_cells(made, made.currentPattern.get());
+
+    if (options.Debug) {
+        paneText += "After normalization:";
+        paneText += level_text(made.currentPattern.get());
+    }
+
+    make_pattern_variants(made);
+    made.patternFromLurd = true;
+    made.lurdString = std::move(moves);
+    pattern = std::move(made);
     return lurdPatternReady;
 }

@@ -1,31 +1,31 @@
 // lurd_reader.h: reads the pattern text as a move string in plain, Chinese or arrow notation.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "base/options.h"
+#include "match/compiled_pattern.h"
 #include "pattern/line_source.h"
+
+// The move string of a pattern holds at most this many moves.
+constexpr std::size_t maxLurdMoves = 249999;
 
 enum LurdResult {
     lurdPatternReady = 0,
     lurdNotFound = 1,
-    // The string was found but refused (too long, too large an area, or impossible); its
-    // message is in the output pane. The previous pattern stays.
+    // The string was found but refused (too long, too large an area, or impossible); the reason
+    // is in the reader's pane text. The previous pattern stays.
     lurdRefused = 2,
 };
 
-// Finds the move string, converts, normalizes and makes it the pattern of the coming search.
-int read_lurd_pattern(const LineSource& text);
+// Finds the move string (plain letters, else direction ideographs, else arrows), converts it,
+// normalizes the result and, on lurdPatternReady, makes it `pattern`, with the move string.
+// What the reader has to say for the output pane is appended to `paneText`.
+LurdResult read_lurd_pattern(const LineSource& text, const SearchOptions& options,
+                             CompiledPattern& pattern, std::string& paneText);
 
-// The three notation readers: each fills lurdString from the first block of its lines.
-// 0 found, 1 not found.
-int read_plain_lurd(const LineSource& text);
-int read_chinese_lurd(const LineSource& text);
-int read_arrow_lurd(const LineSource& text);
-
+// The line classes of the three notations.
 bool is_plain_lurd_line(const std::string& line);
 bool is_chinese_lurd_line(const std::string& line);
 bool is_arrow_lurd_line(const std::string& line);
-
-void append_plain_lurd(const std::string& line);
-void append_chinese_lurd(const std::string& line);
-void append_arrow_lurd(const std::string& line);

@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "grid/transform.h"
-#include "search/options.h"
-#include "search/output.h"
+#include "base/limits.h"
+#include "base/output.h"
+#include "pattern/move_step.h"
 
 namespace {
 
-constexpr int32_t boardSize = 500;
-constexpr int32_t startCell = 250;
+constexpr int32_t boardSize = MAX_LEVEL_SIZE;
+constexpr int32_t startCell = boardSize / 2;
 
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
@@ -38,26 +38,11 @@ void move_region(char* board, int32_t size, int32_t top, int32_t left, int32_t b
     }
 }
 
+// How far to move the used region away from a border: ten cells, or what room there is.
 int32_t shift_for_room(int32_t room) { return room >= 10 ? 10 : (room > 0 ? room : 0); }
 
-}  // namespace
-
-int is_single_case_lurd(const char* moves, int32_t last) {
-    if (last < 0) {
-        return 0;
-    }
-    const char first = moves[0];
-    if (!is_upper(first) && !is_lower(first)) {
-        return 0;
-    }
-    for (int32_t k = 1; k <= last; k++) {
-        if (is_upper(first) ? is_lower(moves[k]) : is_upper(moves[k])) {
-            return 0;
-        }
-    }
-    return 1;
-}
-
+// Keeps the used region of the board away from its border by moving it, with the bounds and
+// the player position, when the player has come next to the border.
 void shift_from_edge(char* board, int32_t size, int32_t* top, int32_t* left, int32_t* bottom,
                      int32_t* right, int32_t* playerRow, int32_t* playerCol) {
     if (*top - 1 <= 0 && *playerRow == 1) {
@@ -98,8 +83,27 @@ void shift_from_edge(char* board, int32_t size, int32_t* top, int32_t* left, int
     }
 }
 
-bool LURD2XSB(const char* moves, int32_t last) {
-    searchOptions.invalidLURD = 0;
+}  // namespace
+
+bool is_single_case_lurd(const char* moves, int32_t last) {
+    if (last < 0) {
+        return false;
+    }
+    const char first = moves[0];
+    if (!is_upper(first) && !is_lower(first)) {
+        return false;
+    }
+    for (int32_t k = 1; k <= last; k++) {
+        if (is_upper(first) ? is_lower(moves[k]) : is_upper(moves[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LURD2XSB(const char* moves, int32_t last, const SearchOptions& options,
+              CompiledPattern& pattern, std::string& paneText) {
+    pattern.invalidLURD = false;
     std::vector<char> boardCells(static_cast<std::size_t>(boardSize) * boardSize, '#');
     char* board = boardCells.data();
     int32_t playerRow = startCell;
@@ -111,38 +115,25 @@ bool LURD2XSB(const char* moves, int32_t last) {
     int32_t right = startCell;
 
     if (is_single_case_lurd(moves, last)) {
-        output_printf(mainWindow, "LURD input is either all upper or all lower cases.\r\n");
-        searchOptions.invalidLURD = 1;
+        paneText += "LURD input is either all upper or all lower cases.\r\n";
+        pattern.invalidLURD = true;
     }
-    if (searchOptions.Debug) {
-        output_printf(mainWindow, "\r\ninvalidLURD=%d\r\nlast = %d\r\nlurdString=\"%s\"\r\n",
-                      searchOptions.invalidLURD, last, moves);
+    if (options.Debug) {
+        paneText += output_format("\r\ninvalidLURD=%d\r\nlast = %d\r\nlurdString=\"%s\"\r\n",
+                                  pattern.invalidLURD ? 1 : 0, last, moves);
     }
 
     for (int32_t index = last; index >= 0; index--) {
         char letter = moves[index];
-        if (searchOptions.invalidLURD) {
+        if (pattern.invalidLURD) {
             letter = to_lower(letter);
         }
-        int32_t rowStep = 0;
-        int32_t colStep = 0;
-        switch (to_lower(letter)) {
-            case 'l':
-                colStep = -1;
-                break;
-            case 'u':
-                rowStep = -1;
-                break;
-            case 'r':
-                colStep = 1;
-                break;
-            case 'd':
-                rowStep = 1;
-                break;
-            default:
-                output_printf(mainWindow, "\r\nInvalid character found in input: index = %d, \"%c\"",
-                              index, letter);
-                return false;
+        int32_t rowStep;
+        int32_t colStep;
+        if (!move_step(letter, &rowStep, &colStep)) {
+            paneText += output_format("\r\nInvalid character found in input: index = %d, \"%c\"",
+                                      index, letter);
+            return false;
         }
         const bool push = is_upper(letter);
         const int32_t backRow = playerRow - rowStep;
@@ -162,13 +153,16 @@ bool LURD2XSB(const char* moves, int32_t last) {
         }
         if (bottom - top + 1 > maxLurdSpan || right - left + 1 > maxLurdSpan || top < 1 ||
             left < 1 || bottom > boardSize - 2 || right > boardSize - 2) {
-            output_printf(mainWindow, "LURD string covers too large an area.\r\n");
+            paneText += "LURD string covers too large an area.\r\n";
             return false;
         }
 
+        // Undoing a move puts the player back where he came from. The numbered texts say which
+        // cell could not have been where the move leaves it: 1 the pushed box's cell, 2 the
+        // player's cell, 3 the cell he came from ("a" for a plain move).
         char& back = board[backRow * boardSize + backCol];
         char& player = board[playerRow * boardSize + playerCol];
-        if (searchOptions.invalidLURD) {
+        if (pattern.invalidLURD) {
             back = '@';
             player = ' ';
         } else if (push) {
@@ -178,7 +172,7 @@ bool LURD2XSB(const char* moves, int32_t last) {
             } else if (back == '.') {
                 back = '+';
             } else {
-                output_printf(mainWindow, "3: invalid character sequence!  %c at the map", back);
+                paneText += output_format("3: invalid character sequence!  %c at the map", back);
                 return false;
             }
             if (player == '@') {
@@ -186,7 +180,7 @@ bool LURD2XSB(const char* moves, int32_t last) {
             } else if (player == '+') {
                 player = '*';
             } else {
-                output_printf(mainWindow, "2: invalid character sequence!  %c at the map", player);
+                paneText += output_format("2: invalid character sequence!  %c at the map", player);
                 return false;
             }
             if (box == '#' || box == '*') {
@@ -194,7 +188,7 @@ bool LURD2XSB(const char* moves, int32_t last) {
             } else if (box == '$') {
                 box = ' ';
             } else {
-                output_printf(mainWindow, "1: invalid character sequence!  %c at the map", box);
+                paneText += output_format("1: invalid character sequence!  %c at the map", box);
                 return false;
             }
         } else {
@@ -203,7 +197,7 @@ bool LURD2XSB(const char* moves, int32_t last) {
             } else if (back == '.') {
                 back = '+';
             } else {
-                output_printf(mainWindow, "3a: invalid character sequence!  %c at the map", back);
+                paneText += output_format("3a: invalid character sequence!  %c at the map", back);
                 return false;
             }
             if (player == '@') {
@@ -211,8 +205,7 @@ bool LURD2XSB(const char* moves, int32_t last) {
             } else if (player == '+') {
                 player = '.';
             } else {
-                output_printf(mainWindow, "2a: invalid character sequence!  %c at the map",
-                              player);
+                paneText += output_format("2a: invalid character sequence!  %c at the map", player);
                 return false;
             }
         }
@@ -225,8 +218,7 @@ bool LURD2XSB(const char* moves, int32_t last) {
     left--;
     bottom++;
     right++;
-    free_level(currentPattern);
-    currentPattern = allocate_and_copy_pattern(board + top * boardSize + left, bottom - top + 1,
-                                               right - left + 1, boardSize, 1);
+    pattern.currentPattern = allocate_and_copy_pattern(
+        pattern, board + top * boardSize + left, bottom - top + 1, right - left + 1, boardSize, 1);
     return true;
 }

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "grid/xsb_symbols.h"
+#include "pattern/move_step.h"
 
-int is_lurd_solution(const Level* level, const char* moves) {
+bool is_lurd_solution(const Level* level, const char* moves) {
     if (level == nullptr || moves == nullptr) {
-        return 0;
+        return false;
     }
     const int32_t rows = level->rows;
     const int32_t cols = level->cols;
@@ -19,35 +20,20 @@ int is_lurd_solution(const Level* level, const char* moves) {
         }
     }
     if (player < 0) {
-        return 0;
+        return false;
     }
     int32_t row = player / cols;
     int32_t col = player % cols;
 
     for (const char* move = moves; *move != '\0'; move++) {
-        int32_t rowStep = 0;
-        int32_t colStep = 0;
-        switch (*move) {
-            case 'l':
-            case 'L':
-                colStep = -1;
-                break;
-            case 'r':
-            case 'R':
-                colStep = 1;
-                break;
-            case 'u':
-            case 'U':
-                rowStep = -1;
-                break;
-            case 'd':
-            case 'D':
-                rowStep = 1;
-                break;
-            default:
-                return 0;
+        int32_t rowStep;
+        int32_t colStep;
+        if (!move_step(*move, &rowStep, &colStep)) {
+            return false;
         }
-        auto inside = [&](int32_t r, int32_t c) { return r >= 0 && r < rows && c >= 0 && c < cols; };
+        auto inside = [&](int32_t r, int32_t c) {
+            return r >= 0 && r < rows && c >= 0 && c < cols;
+        };
         auto cell = [&](int32_t r, int32_t c) -> char& {
             return board[static_cast<std::size_t>(r) * cols + c];
         };
@@ -58,7 +44,7 @@ int is_lurd_solution(const Level* level, const char* moves) {
         const int32_t nextRow = row + rowStep;
         const int32_t nextCol = col + colStep;
         if (!inside(nextRow, nextCol)) {
-            return 0;
+            return false;
         }
         char& next = cell(nextRow, nextCol);
         switch (next) {
@@ -74,7 +60,7 @@ int is_lurd_solution(const Level* level, const char* moves) {
                 const int32_t beyondRow = nextRow + rowStep;
                 const int32_t beyondCol = nextCol + colStep;
                 if (!inside(beyondRow, beyondCol)) {
-                    return 0;
+                    return false;
                 }
                 char& beyond = cell(beyondRow, beyondCol);
                 if (beyond == ' ') {
@@ -82,12 +68,12 @@ int is_lurd_solution(const Level* level, const char* moves) {
                 } else if (beyond == '.') {
                     beyond = '*';
                 } else {
-                    return 0;
+                    return false;
                 }
                 break;
             }
             default:
-                return 0;
+                return false;
         }
         row = nextRow;
         col = nextCol;
@@ -95,8 +81,8 @@ int is_lurd_solution(const Level* level, const char* moves) {
 
     for (char c : board) {
         if (c == '$') {
-            return 0;
+            return false;
         }
     }
-    return 1;
+    return true;
 }

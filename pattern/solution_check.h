@@ -3,6 +3,6 @@
 
 #include "grid/level.h"
 
-// 1 when `moves` is legal on `level` from first to last and leaves no box off a goal; 0
-// otherwise. `level` is not changed.
-int is_lurd_solution(const Level* level, const char* moves);
+// True when `moves` is legal on `level` from first to last and leaves no box off a goal.
+// `level` is not changed.
+bool is_lurd_solution(const Level* level, const char* moves);

@@ -3,15 +3,14 @@
 
 #include <memory>
 
-#include "grid/transform.h"
+#include "base/limits.h"
+#include "base/output.h"
 #include "grid/xsb_symbols.h"
-#include "search/options.h"
-#include "search/output.h"
-#include "search/render.h"
+#include "report/render.h"
 
 namespace {
 
-constexpr int canvasSize = 500;
+constexpr int canvasSize = MAX_LEVEL_SIZE;
 
 bool is_pattern_row(const std::string& line) {
     return is_pattern_line(line.c_str()) && !is_blank_line(line.c_str());
@@ -49,8 +48,8 @@ struct CanvasDeleter {
 
 }  // namespace
 
-int read_xsb_pattern(const LineSource& text) {
-    searchOptions.patternFromLurd = 0;
+XsbResult read_xsb_pattern(const LineSource& text, const SearchOptions& options,
+                           CompiledPattern& pattern, std::string& paneText) {
     std::unique_ptr<char, CanvasDeleter> canvasOwner(
         allocate_2d_char_array(canvasSize, canvasSize));
     char* canvas = canvasOwner.get();
@@ -73,10 +72,10 @@ int read_xsb_pattern(const LineSource& text) {
             const char c = (*line)[k];
             const char stored = stored_form(c);
             if (stored == 0) {
-                output_printf(mainWindow,
-                              "Error: invalid character \"%c\" in input file on line %d\n", c, i);
-                output_printf(mainWindow, "\r\nindex=%d\r\nline=%s\r\n", static_cast<int>(k),
-                              line->c_str());
+                paneText += output_format(
+                    "Error: invalid character \"%c\" in input file on line %d\n", c, i);
+                paneText += output_format("\r\nindex=%d\r\nline=%s\r\n", static_cast<int>(k),
+                                          line->c_str());
                 return xsbInvalidCharacter;
             }
             canvas[rows * canvasSize + static_cast<int>(k)] = stored;
@@ -89,29 +88,30 @@ int read_xsb_pattern(const LineSource& text) {
         i++;
     }
 
-    const int minimum = searchOptions.AddWall ? 1 : 3;
+    const int minimum = options.AddWall ? 1 : 3;
     if (rows < minimum || cols < minimum) {
         return xsbTooSmall;
     }
 
-    free_level(currentPattern);
-    currentPattern =
-        allocate_and_copy_pattern(canvas, rows, cols, canvasSize, searchOptions.AddWall ? 1 : 0);
+    CompiledPattern made;
+    made.currentPattern =
+        allocate_and_copy_pattern(made, canvas, rows, cols, canvasSize, options.AddWall ? 1 : 0);
+    const Level* grid = made.currentPattern.get();
 
-    if (searchOptions.Debug) {
-        if (searchOptions.AddWall) {
-            output_printf(mainWindow, "\r\nXSB pattern has row = %d, col = %d", rows, cols);
+    if (options.Debug) {
+        if (options.AddWall) {
+            paneText += output_format("\r\nXSB pattern has row = %d, col = %d", rows, cols);
         } else {
-            output_printf(mainWindow,
-                          "\r\nXSB pattern (before removing outter wall) has row = %d, col = %d",
-                          rows, cols);
-            output_printf(mainWindow,
-                          "\r\nXSB pattern (after removing outter wall) has row = %d, col = %d",
-                          currentPattern->rows, currentPattern->cols);
+            paneText += output_format(
+                "\r\nXSB pattern (before removing outter wall) has row = %d, col = %d", rows, cols);
+            paneText +=
+                output_format("\r\nXSB pattern (after removing outter wall) has row = %d, col = %d",
+                              grid->rows, grid->cols);
         }
-        print_level_text(currentPattern);
+        paneText += level_text(grid);
     }
 
-    make_pattern_variants(currentPattern);
+    make_pattern_variants(made);
+    pattern = std::move(made);
     return xsbPatternReady;
 }

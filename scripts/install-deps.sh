@@ -22,6 +22,7 @@ esac
 # "package command": the command proves the package is there; "-" checks the package itself.
 checks=(
     "cmake cmake"
+    "clang-format clang-format"
     "g++ g++"
     "make make"
     "googletest -"

@@ -1,17 +1,18 @@
 // begin_search.cpp: checks the search folder and the pattern, and starts or stops a run.
 #include "search/begin_search.h"
 
+#include "base/limits.h"
+#include "base/options.h"
+#include "base/output.h"
 #include "pattern/line_source.h"
 #include "pattern/lurd_reader.h"
 #include "pattern/xsb_reader.h"
-#include "search/options.h"
+#include "search/run_state.h"
 #include "search/search_run.h"
 
 namespace {
 
-void run_search() { search_thread(); }
-
-const char* xsb_failure_message(int xsbResult) {
+std::string xsb_failure_message(XsbResult xsbResult) {
     switch (xsbResult) {
         case xsbNoPattern:
             return "XSB or LURD Sokoban Pattern not found.";
@@ -22,18 +23,25 @@ const char* xsb_failure_message(int xsbResult) {
         case xsbInvalidCharacter:
             return "Invalid character found in the Sokoban Pattern.";
         default:
-            return "The Sokoban Pattern is too large: at most 500 lines and 500 columns.";
+            return format_text("The Sokoban Pattern is too large: at most %d lines and %d columns.",
+                               MAX_LEVEL_SIZE, MAX_LEVEL_SIZE);
+    }
+}
+
+void show_reader_text(Frontend* frontend, const std::string& text) {
+    if (!text.empty()) {
+        append_output(frontend, text.c_str());
     }
 }
 
 }  // namespace
 
-BeginOutcome begin_search(Window window, const std::string& folder,
+BeginOutcome begin_search(Frontend* frontend, const std::string& folder,
                           const std::string& patternText) {
-    if (searchOptions.searchRunning) {
+    if (runState.searchRunning) {
         return {beginBusy, ""};
     }
-    searchOptions.searchPath = folder;
+    runState.searchPath = folder;
     if (folder.empty()) {
         return {beginInputError, "Searching Path not specified."};
     }
@@ -41,34 +49,41 @@ BeginOutcome begin_search(Window window, const std::string& folder,
         return {beginInputError, "Search Path not found."};
     }
 
+    // The readers say what they found (and why they refused) in one text, shown here.
     const LineSource text = make_line_source(patternText);
-    const int xsbResult = read_xsb_pattern(text);
+    std::string paneText;
+    CompiledPattern pattern;
+    const XsbResult xsbResult = read_xsb_pattern(text, searchOptions, pattern, paneText);
     if (xsbResult != xsbPatternReady) {
-        const int lurdResult = read_lurd_pattern(text);
-        if (lurdResult == lurdRefused) {
-            return {beginInvalidMoveString, "Invalid LURD move string."};
-        }
-        if (lurdResult == lurdNotFound) {
+        const LurdResult lurdResult = read_lurd_pattern(text, searchOptions, pattern, paneText);
+        if (lurdResult != lurdPatternReady) {
+            show_reader_text(frontend, paneText);
+            if (lurdResult == lurdRefused) {
+                return {beginInvalidMoveString, "Invalid LURD move string."};
+            }
             return {beginInputError, xsb_failure_message(xsbResult)};
         }
     }
+    show_reader_text(frontend, paneText);
 
-    derive_match_counts();
+    derive_match_counts(pattern, searchOptions);
+    runState.pattern = std::move(pattern);
     if (searchOptions.Debug) {
-        append_output(window, debug_report_text().c_str());
+        append_output(frontend, debug_report_text(searchOptions, runState.pattern).c_str());
     }
-    searchOptions.searchRunning = 1;
-    if (!start_worker(run_search)) {
-        searchOptions.searchRunning = 0;
+    runState.frontend = frontend;
+    runState.searchRunning = 1;
+    if (!start_worker(search_thread)) {
+        runState.searchRunning = 0;
         return {beginWorkerFailed, "Could not start the search."};
     }
     return {beginStarted, ""};
 }
 
-void stop_search(Window window) {
-    if (!searchOptions.searchRunning) {
+void stop_search(Frontend* frontend) {
+    if (!runState.searchRunning) {
         return;
     }
-    searchOptions.stopRequested = 1;
-    append_output(window, "\r\nSearching process was stopped by user.\r\n");
+    runState.stopRequested = 1;
+    append_output(frontend, "\r\nSearching process was stopped by user.\r\n");
 }

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "search/platform.h"
+#include "base/platform.h"
 
 enum BeginResult {
     beginStarted,
     // A message for the user (caption "Error"); nothing started.
     beginInputError,
-    // The move string was refused; its message is in the output pane. Nothing started.
+    // The move string was refused; the reason is in the output pane. Nothing started.
     beginInvalidMoveString,
     // The worker thread could not be started; searchRunning is back to 0.
     beginWorkerFailed,
@@ -22,10 +22,11 @@ struct BeginOutcome {
     std::string message;
 };
 
-// Takes `folder` as searchPath, reads `patternText` as XSB or else as a move string, derives
-// the counts, appends the debug report when Debug is on and starts the worker.
-BeginOutcome begin_search(Window window, const std::string& folder,
+// Takes `folder` as searchPath, reads `patternText` as XSB or else as a move string into the
+// run's pattern, derives the counts, appends the readers' text and (with Debug on) the debug
+// report to the output pane of `frontend`, and starts the worker, whose output goes there too.
+BeginOutcome begin_search(Frontend* frontend, const std::string& folder,
                           const std::string& patternText);
 
 // Asks a running search to stop and says so in the output pane; nothing when none runs.
-void stop_search(Window window);
+void stop_search(Frontend* frontend);

@@ -1,24 +1,32 @@
 // file_search.h: searches one collection file and reports its matches and invalid levels.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "base/platform.h"
+#include "collection/collection_reader.h"
 
-#include "grid/level.h"
-#include "search/platform.h"
+// What the search of one file leaves to the run.
+enum FileOutcome {
+    fileDone,
+    // The run must end: a row error, or the first match with FirstMatch on.
+    fileEndsRun,
+};
 
-// Searches the collection file at `path`, reporting into the output pane of `window` and into
-// the results file.
-void search_file(Window window, const char* path);
+// The state of one file's search.
+struct FileSearch {
+    // Set while the lines after a shown match may still be shown.
+    bool afterMatch = false;
+    // Set once the run must end after this file.
+    bool endsRun = false;
+};
 
-// Reports, matches and shows one level read from `path`; releases `level` in every case.
-// Returns true when the file must be left because a stop was requested.
-bool search_level(Window window, const char* path, Level* level, int code, int64_t firstLine,
-                  int64_t lastLine, int64_t levelNumber, const char* endLine);
+// Searches the collection file at `path` with the run's pattern and the user's options,
+// reporting into the output pane of `frontend` and into the results file.
+FileOutcome search_file(Frontend* frontend, const char* path);
+
+// Reports, matches and shows one level read from `path`; releases `read.level` in every case.
+// Returns true when the file must be left (a stop was requested, or the run ends).
+bool search_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file);
 
 // Shows a line that follows a shown match when it holds a title or author marker (any line
 // with Debug on).
-void print_trailing_line(Window window, const char* text);
-
-// Escapes & < > " for the results page.
-std::string html_escape(const char* text);
+void print_trailing_line(Frontend* frontend, const char* text);

@@ -6,30 +6,24 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/options.h"
+#include "base/output.h"
 #include "search/file_search.h"
-#include "search/options.h"
-#include "search/output.h"
-
-Window mainWindow = nullptr;
-SearchProgress searchProgress;
-const char* const idleTitle = "Boxhound";
+#include "search/run_state.h"
 
 namespace {
 
-// The collection file being searched.
-std::string currentFilePath;
-
-void show_title(Window window, const std::string& path) {
+void show_title(Frontend* frontend, const std::string& path) {
     const std::string title = std::string(idleTitle) + " - " + path;
-    set_window_title(window, title.c_str());
+    set_window_title(frontend, title.c_str());
 }
 
 // Joins `folder` and `name`; false (after saying so) when the path would be too long.
-bool join_path(Window window, const std::string& folder, const std::string& name,
+bool join_path(Frontend* frontend, const std::string& folder, const std::string& name,
                std::string& path) {
     path = folder + path_separator() + name;
     if (path.size() > max_path_length()) {
-        output_printf(window, "Error: path too long, skipped: \"%s\"\r\n",
+        output_printf(frontend, "Error: path too long, skipped: \"%s\"\r\n",
                       path.substr(0, max_path_length()).c_str());
         return false;
     }
@@ -47,64 +41,67 @@ bool is_collection_file_name(const std::string& name) {
 }
 
 std::string results_file_path() {
-    if (!searchOptions.resultsPath.empty()) {
-        return searchOptions.resultsPath;
+    if (!runState.resultsPath.empty()) {
+        return runState.resultsPath;
     }
     return executable_folder() + "output.html";
 }
 
-void search_folder(Window window, const std::string& folder) {
+bool search_folder(Frontend* frontend, const std::string& folder) {
     std::vector<FolderEntry> entries;
     if (!list_folder(folder, entries)) {
-        return;
+        return false;
     }
     for (const FolderEntry& entry : entries) {
         std::string path;
+        bool endsRun = false;
         if (entry.isFolder) {
-            if (entry.name != "." && entry.name != ".." && join_path(window, folder, entry.name, path)) {
-                show_title(window, path);
-                search_folder(window, path);
+            if (entry.name != "." && entry.name != ".." &&
+                join_path(frontend, folder, entry.name, path)) {
+                show_title(frontend, path);
+                endsRun = search_folder(frontend, path);
             }
         } else if (is_collection_file_name(entry.name) &&
-                   join_path(window, folder, entry.name, path)) {
-            currentFilePath = path;
-            show_title(window, currentFilePath);
-            search_file(window, currentFilePath.c_str());
+                   join_path(frontend, folder, entry.name, path)) {
+            show_title(frontend, path);
+            endsRun = search_file(frontend, path.c_str()) == fileEndsRun;
         }
-        if (searchOptions.stopRequested) {
+        if (endsRun) {
+            return true;
+        }
+        if (runState.stopRequested) {
             break;
         }
     }
+    return false;
 }
 
-int search_thread() {
+void search_thread() {
+    Frontend* frontend = runState.frontend;
     const std::string resultsPath = results_file_path();
-    searchOptions.stopRequested = 0;
-    searchProgress.filesSearched = 0;
-    searchProgress.levelsSearched = 0;
-    searchProgress.matchesShown = 0;
-    searchOptions.resultsFile = nullptr;
+    runState.stopRequested = 0;
+    runState.progress.filesSearched = 0;
+    runState.progress.levelsSearched = 0;
+    runState.progress.matchesShown = 0;
+    runState.resultsFile = nullptr;
     if (searchOptions.HTML) {
-        searchOptions.resultsFile = std::fopen(resultsPath.c_str(), "w");
-        if (searchOptions.resultsFile == nullptr) {
-            output_printf(mainWindow, "Error: cannot create results file \"%s\"\r\n",
+        runState.resultsFile = std::fopen(resultsPath.c_str(), "w");
+        if (runState.resultsFile == nullptr) {
+            output_printf(frontend, "Error: cannot create results file \"%s\"\r\n",
                           resultsPath.c_str());
         } else {
-            std::fputs("<h1>Search Results</h1>\n\n", searchOptions.resultsFile);
+            std::fputs("<h1>Search Results</h1>\n\n", runState.resultsFile);
         }
     }
-    append_output(mainWindow, "\r\nSearching process begins.\r\n");
-    search_folder(mainWindow, searchOptions.searchPath);
-    if (searchOptions.stopRequested == 1) {
-        searchOptions.stopRequested = 0;
-    }
-    append_output(mainWindow, "\r\nSearching process ends.\r\n");
-    if (searchOptions.resultsFile != nullptr) {
-        std::fclose(searchOptions.resultsFile);
-        searchOptions.resultsFile = nullptr;
+    append_output(frontend, "\r\nSearching process begins.\r\n");
+    search_folder(frontend, runState.searchPath);
+    runState.stopRequested = 0;
+    append_output(frontend, "\r\nSearching process ends.\r\n");
+    if (runState.resultsFile != nullptr) {
+        std::fclose(runState.resultsFile);
+        runState.resultsFile = nullptr;
         open_with_system_handler(resultsPath);
     }
-    set_window_title(mainWindow, idleTitle);
-    searchOptions.searchRunning = 0;
-    return 1;
+    set_window_title(frontend, idleTitle);
+    runState.searchRunning = 0;
 }

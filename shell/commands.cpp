@@ -4,19 +4,16 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "base/limits.h"
+#include "base/options.h"
 #include "search/begin_search.h"
-#include "search/options.h"
+#include "search/run_state.h"
 #include "shell/resource_ids.h"
 #include "shell/shell.h"
 
 namespace {
 
-// The longest search folder the search-path box gives.
-constexpr int searchPathLimit = 259;
-
-bool running() {
-    return searchOptions.searchRunning != 0;
-}
+bool running() { return runState.searchRunning != 0; }
 
 void show_error(HWND window, const char* text) {
     MessageBoxA(window, text, "Error", MB_OK | MB_ICONINFORMATION);
@@ -30,7 +27,7 @@ void begin_search_command(HWND window) {
     GetWindowTextA(GetDlgItem(window, IDC_SEARCH_PATH), folder, sizeof folder);
     // The pattern box is read whole, through the same line source as the command line's text.
     const std::string pattern = window_text(GetDlgItem(window, IDC_PATTERN));
-    const BeginOutcome outcome = begin_search(window, folder, pattern);
+    const BeginOutcome outcome = begin_search(&mainFrontend, folder, pattern);
     switch (outcome.result) {
         case beginStarted:
         case beginBusy:
@@ -56,7 +53,7 @@ void browse_command(HWND window) {
     }
     char path[MAX_PATH] = "";
     if (SHGetPathFromIDListA(item, path) && path[0] != '\0') {
-        searchOptions.searchPath = path;
+        runState.searchPath = path;
         SendDlgItemMessageA(window, IDC_SEARCH_PATH, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
     }
     CoTaskMemFree(item);
@@ -101,7 +98,7 @@ void handle_command(HWND window, WPARAM wParam, LPARAM) {
             begin_search_command(window);
             break;
         case IDC_STOP_SEARCH:
-            stop_search(window);
+            stop_search(&mainFrontend);
             break;
         case IDC_ABOUT:
             DialogBoxParamA(programInstance, MAKEINTRESOURCEA(IDD_ABOUT), window, about_dialog_proc,

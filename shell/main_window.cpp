@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "search/options.h"
-#include "search/platform.h"
-#include "search/search_run.h"
+#include "base/limits.h"
+#include "base/options.h"
+#include "base/platform.h"
+#include "search/run_state.h"
 #include "shell/resource_ids.h"
 #include "shell/shell.h"
 
@@ -147,14 +148,14 @@ void create_controls(HWND window) {
 }
 
 void on_create(HWND window) {
-    mainWindow = window;
+    mainFrontend.window = window;
     layout_controls();
     editFont =
         CreateFontA(16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, FF_SWISS | DEFAULT_PITCH, "Courier New");
     create_controls(window);
-    if (!searchOptions.searchPath.empty()) {
+    if (!runState.searchPath.empty()) {
         SendDlgItemMessageA(window, IDC_SEARCH_PATH, WM_SETTEXT, 0,
-                            reinterpret_cast<LPARAM>(searchOptions.searchPath.c_str()));
+                            reinterpret_cast<LPARAM>(runState.searchPath.c_str()));
     }
     if (!startupPatternFile.empty()) {
         load_text_file_into(GetDlgItem(window, IDC_PATTERN), startupPatternFile.c_str());
@@ -343,7 +344,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     }
 
     if (commandLine != nullptr && commandLine[0] != '\0') {
-        std::string name(commandLine, strnlen(commandLine, 259));
+        std::string name(commandLine, strnlen(commandLine, searchPathLimit));
         if (name[0] == '"') {
             name = name.size() >= 2 ? name.substr(1, name.size() - 2) : std::string();
         }

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "search/platform.h"
+#include "base/platform.h"
 #include "shell/resource_ids.h"
 #include "shell/shell.h"
 
-void append_output(Window window, const char* text) {
-    HWND pane = GetDlgItem(static_cast<HWND>(window), IDC_OUTPUT);
+void append_output(Frontend* frontend, const char* text) {
+    HWND pane = GetDlgItem(frontend->window, IDC_OUTPUT);
     const int length = GetWindowTextLengthA(pane);
     SetFocus(pane);
     SendMessageA(pane, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));

@@ -5,7 +5,14 @@
 // After windows.h, which they need:
 #include <shellapi.h>
 
-#include "search/platform.h"
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/platform.h"
+#include "search/run_state.h"
+#include "shell/shell.h"
+
+Frontend mainFrontend;
 
 bool list_folder(const std::string& folder, std::vector<FolderEntry>& entries) {
     WIN32_FIND_DATAA entry;
@@ -34,24 +41,28 @@ std::string executable_folder() {
     return separator == std::string::npos ? std::string() : folder.substr(0, separator + 1);
 }
 
-char path_separator() {
-    return '\\';
-}
+char path_separator() { return '\\'; }
 
-std::size_t max_path_length() {
-    return MAX_PATH - 1;
-}
+std::size_t max_path_length() { return MAX_PATH - 1; }
 
-void set_window_title(Window window, const char* text) {
-    SendMessageA(static_cast<HWND>(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+void set_window_title(Frontend* frontend, const char* text) {
+    SendMessageA(frontend->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
 void open_with_system_handler(const std::string& path) {
     ShellExecuteA(nullptr, "open", path.c_str(), "", "", SW_SHOWNORMAL);
 }
 
-void show_message_box(Window owner, const char* caption, const char* text) {
-    MessageBoxA(static_cast<HWND>(owner), text, caption, MB_OK);
+void show_message_box(Frontend* owner, const char* caption, const char* text) {
+    MessageBoxA(owner != nullptr ? owner->window : nullptr, text, caption, MB_OK);
+}
+
+void fatal_out_of_memory(const char* line, const char* boxText) {
+    std::fputs(line, stderr);
+    std::fflush(stderr);
+    // The box belongs to the window once it has run a search.
+    show_message_box(runState.frontend, "Debug", boxText);
+    std::exit(1);
 }
 
 namespace {

@@ -6,15 +6,17 @@
 #include <cstdio>
 #include <string>
 
-#include "search/options.h"
-#include "search/platform.h"
+#include <vector>
+
+#include "base/limits.h"
+#include "base/options.h"
+#include "base/platform.h"
+#include "search/run_state.h"
 #include "shell/shell.h"
 
 namespace {
 
-std::string settings_path() {
-    return executable_folder() + "boxhound.ini";
-}
+std::string settings_path() { return executable_folder() + "boxhound.ini"; }
 
 // Reads a text with the scanf rules: literal characters must stand as written, %d takes
 // optional white space, a sign and digits. Stops at the first character that does not fit.
@@ -73,42 +75,34 @@ private:
 }  // namespace
 
 void parse_settings(const std::string& text) {
-    // Line 1 is the search folder, without its line end, at most 259 characters.
+    // Line 1 is the search folder, without its line end, at most searchPathLimit characters.
     std::size_t end = text.find_first_of("\r\n");
     std::string folder = text.substr(0, end);
-    searchOptions.searchPath = folder.substr(0, 259);
+    runState.searchPath = folder.substr(0, searchPathLimit);
     std::string rest;
     if (end != std::string::npos) {
         end += (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1;
         rest = text.substr(end);
     }
-    SearchOptions& o = searchOptions;
+    // Line 2: the window's place and size, then every option as KEY=N, read as far as it fits.
     WindowGeometry& g = windowGeometry;
-    ScanfReader reader(rest);
-    int* const geometry[] = {&g.x, &g.y, &g.width, &g.height};
-    int* const first[] = {&o.AddWall,    &o.IgnoreSpace, &o.IgnoreInvalid,
-                          &o.FirstMatch, &o.Threshold,   &o.Debug};
-    int* const second[] = {&o.MatchPercentage, &o.HTML, &o.LurdMatch, &o.Normalize};
-    reader.read("x=%d,y=%d,width=%d,height=%d,", geometry) &&
-        reader.read(
-            "AddWall=%d,IgnoreSpace=%d,IgnoreInvalid=%d,FirstMatch=%d,Threshold=%d,"
-            "Debug=%d,",
-            first) &&
-        reader.read("MatchPercentage=%d,HTML=%d,LurdMatch=%d,Normalize=%d", second);
+    std::string format = "x=%d,y=%d,width=%d,height=%d";
+    std::vector<int*> values = {&g.x, &g.y, &g.width, &g.height};
+    for (const OptionSpec& option : optionTable) {
+        format += std::string(",") + option.key + "=%d";
+        values.push_back(&(searchOptions.*option.member));
+    }
+    ScanfReader(rest).read(format.c_str(), values.data());
 }
 
 std::string settings_text() {
-    const SearchOptions& o = searchOptions;
     const WindowGeometry& g = windowGeometry;
-    char line[512];
-    std::snprintf(line, sizeof line,
-                  "\nx=%d,y=%d,width=%d,height=%d,"
-                  "AddWall=%d,IgnoreSpace=%d,IgnoreInvalid=%d,FirstMatch=%d,Threshold=%d,Debug=%d,"
-                  "MatchPercentage=%d,HTML=%d,LurdMatch=%d,Normalize=%d\n",
-                  g.x, g.y, g.width, g.height, o.AddWall, o.IgnoreSpace, o.IgnoreInvalid,
-                  o.FirstMatch, o.Threshold, o.Debug, o.MatchPercentage, o.HTML, o.LurdMatch,
-                  o.Normalize);
-    return o.searchPath + line;
+    std::string line = "\nx=" + std::to_string(g.x) + ",y=" + std::to_string(g.y) +
+                       ",width=" + std::to_string(g.width) + ",height=" + std::to_string(g.height);
+    for (const OptionSpec& option : optionTable) {
+        line += std::string(",") + option.key + "=" + std::to_string(searchOptions.*option.member);
+    }
+    return runState.searchPath + line + "\n";
 }
 
 bool read_settings() {

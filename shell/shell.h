@@ -10,6 +10,12 @@
 // The program's instance, set by WinMain.
 extern HINSTANCE programInstance;
 
+// The window as the search's front end: output, titles and message boxes go to it.
+struct Frontend {
+    HWND window = nullptr;
+};
+extern Frontend mainFrontend;
+
 // The outer rectangle of the main window, in screen pixels.
 struct WindowGeometry {
     int x = 10;

@@ -4,36 +4,28 @@
 #include <string>
 #include <vector>
 
-#include "grid/level.h"
-#include "grid/transform.h"
+#include "base/options.h"
+#include "core_test.h"
 #include "search/begin_search.h"
-#include "search/options.h"
-#include "test_support.h"
+#include "search/run_state.h"
 
 namespace {
 
-const char* const beginLine = "\r\nSearching process begins.\r\n";
-const char* const endLine = "\r\nSearching process ends.\r\n";
-const char* const stopLine = "\r\nSearching process was stopped by user.\r\n";
-// What the move-string reader writes when it finds no move string in any notation.
-const std::string noMoveString =
-    "\r\nCan't find LURD format, trying to read Chinese LURD format...\r\n"
-    "\r\nCan't find Chinese LURD format, trying to read arrow LURD format...\r\n"
-    "\r\nCan't find arrow LURD format\r\n";
+const std::string& beginLine = searchBeginsLine;
+const std::string& endLine = searchEndsLine;
+const std::string& stopLine = searchStoppedLine;
+const std::string& noMoveString = noMoveStringText;
 
-class BeginSearchTest : public ::testing::Test {
+class BeginSearchTest : public CoreTest {
 protected:
     void SetUp() override {
-        reset_core_state();
+        CoreTest::SetUp();
         folder_ = make_temp_folder();
         levels_ = folder_ + "/levels.txt";
         write_file(levels_, "#####\r\n#@$.#\r\n#####\r\n");
-        report_ =
-            "\r\nmatchedCount = 3\r\nMatched 100.00%.\r\nWe have a matched level from line "
-            "number 1 to 3 in the file\r\n\"" +
-            levels_ + "\"\r\n(Level 1 in the file.)\r\n\r\n#####\r\n#@$.#\r\n#####\r\n\r\n";
+        report_ = pane_match_report(3, "100.00", 1, 3, levels_, 1) +
+                  text_rendering({"#####", "#@$.#", "#####"});
     }
-    void TearDown() override { reset_core_state(); }
 
     std::string folder_;
     std::string levels_;
@@ -45,8 +37,8 @@ TEST_F(BeginSearchTest, RunsTheWholeSearch) {
     const BeginOutcome outcome = begin_search(nullptr, folder_, "@$.");
     EXPECT_EQ(outcome.result, beginStarted);
     EXPECT_EQ(recorded.output, beginLine + report_ + endLine);
-    EXPECT_EQ(searchOptions.searchPath, folder_);
-    EXPECT_EQ(searchOptions.searchRunning.load(), 0);
+    EXPECT_EQ(runState.searchPath, folder_);
+    EXPECT_EQ(runState.searchRunning.load(), 0);
     EXPECT_EQ(recorded.openedFiles.size(), 1u);
     EXPECT_TRUE(recorded.messageBoxes.empty());
 }
@@ -96,7 +88,7 @@ TEST_F(BeginSearchTest, InputErrorsStartNothing) {
         EXPECT_EQ(outcome.result, beginInputError);
         EXPECT_EQ(outcome.message, c.message);
         EXPECT_EQ(recorded.output, c.pane);
-        EXPECT_EQ(searchOptions.searchRunning.load(), 0);
+        EXPECT_EQ(runState.searchRunning.load(), 0);
         EXPECT_TRUE(recorded.openedFiles.empty());
     }
 }
@@ -108,16 +100,16 @@ TEST_F(BeginSearchTest, XsbIsTriedBeforeTheMoveString) {
         const char* name;
         std::string pattern;
         int32_t addWall;
-        int32_t fromLurd;
+        bool fromLurd;
         const char* moves;
         std::string paneBeforeBeginLine;
     };
     const Case cases[] = {
-        {"XSB below a move string", "rR\n\n@$.\n", 1, 0, "", ""},
-        {"move string alone", "rR", 1, 1, "rR", ""},
-        {"move string above a row with a tab", "rR\n#\t", 1, 1, "rR",
+        {"XSB below a move string", "rR\n\n@$.\n", 1, false, "", ""},
+        {"move string alone", "rR", 1, true, "rR", ""},
+        {"move string above a row with a tab", "rR\n#\t", 1, true, "rR",
          "Error: invalid character \"\t\" in input file on line 2\n\r\nindex=1\r\nline=#\t\r\n"},
-        {"move string below a pattern too small without added wall", "#$#\n#.#\n\nlurd", 0, 1,
+        {"move string below a pattern too small without added wall", "#$#\n#.#\n\nlurd", 0, true,
          "lurd", "LURD input is either all upper or all lower cases.\r\n"},
     };
     for (const Case& c : cases) {
@@ -127,9 +119,9 @@ TEST_F(BeginSearchTest, XsbIsTriedBeforeTheMoveString) {
         searchOptions.HTML = 0;
         const BeginOutcome outcome = begin_search(nullptr, folder_, c.pattern);
         EXPECT_EQ(outcome.result, beginStarted);
-        EXPECT_EQ(searchOptions.patternFromLurd, c.fromLurd);
+        EXPECT_EQ(runState.pattern.patternFromLurd, c.fromLurd);
         if (c.fromLurd) {
-            EXPECT_EQ(searchOptions.lurdString, c.moves);
+            EXPECT_EQ(runState.pattern.lurdString, c.moves);
         }
         EXPECT_EQ(recorded.output.substr(0, recorded.output.find(beginLine)),
                   c.paneBeforeBeginLine);
@@ -143,8 +135,11 @@ TEST_F(BeginSearchTest, DebugReportStandsRightBeforeTheBeginLine) {
     ASSERT_EQ(begin_search(nullptr, folder_, "@$.").result, beginStarted);
     // The XSB reader's trace, then the report, then the run.
     EXPECT_EQ(recorded.output, "\r\nXSB pattern has row = 1, col = 3\r\n\r\n@$.\r\n\r\n" +
-                                   debug_report_text() + beginLine + report_ + endLine);
-    EXPECT_NE(debug_report_text().find("\r\ntotalNumOfTiles = 3\r\n"), std::string::npos);
+                                   debug_report_text(searchOptions, runState.pattern) + beginLine +
+                                   report_ + endLine);
+    EXPECT_NE(
+        debug_report_text(searchOptions, runState.pattern).find("\r\ntotalNumOfTiles = 3\r\n"),
+        std::string::npos);
 }
 
 TEST_F(BeginSearchTest, SpacesAreAddedToTheCountsOncePerSearch) {
@@ -153,9 +148,10 @@ TEST_F(BeginSearchTest, SpacesAreAddedToTheCountsOncePerSearch) {
     for (int pass = 0; pass < 2; pass++) {
         SCOPED_TRACE(pass);
         ASSERT_EQ(begin_search(nullptr, folder_, "@-$.").result, beginStarted);
-        EXPECT_EQ(totalNumOfTiles, 4);
-        EXPECT_EQ(totalNumOfSpaces, 1);
-        EXPECT_DOUBLE_EQ(searchOptions.numOfTilesMatchingPercentage, 4.0);
+        EXPECT_EQ(runState.pattern.countedCells, 4);
+        EXPECT_EQ(runState.pattern.totalNumOfTiles, 3);
+        EXPECT_EQ(runState.pattern.totalNumOfSpaces, 1);
+        EXPECT_DOUBLE_EQ(runState.pattern.numOfTilesMatchingPercentage, 4.0);
     }
 }
 
@@ -181,9 +177,10 @@ TEST_F(BeginSearchTest, RefusedMoveStringStartsNothingAndKeepsThePattern) {
         EXPECT_EQ(outcome.result, beginInvalidMoveString);
         EXPECT_NE(recorded.output.find(c.message), std::string::npos) << recorded.output;
         EXPECT_EQ(recorded.output.find(beginLine), std::string::npos);
-        EXPECT_EQ(searchOptions.searchRunning.load(), 0);
-        ASSERT_NE(currentPattern, nullptr);
-        EXPECT_EQ(level_rows(currentPattern), std::vector<std::string>{"@$."});
+        EXPECT_EQ(runState.searchRunning.load(), 0);
+        ASSERT_NE(runState.pattern.currentPattern, nullptr);
+        EXPECT_EQ(level_rows(runState.pattern.currentPattern.get()), Rows{"@$."});
+        EXPECT_FALSE(runState.pattern.patternFromLurd);
     }
 }
 
@@ -192,7 +189,7 @@ TEST_F(BeginSearchTest, WorkerThatCannotStartLeavesNoRunBehind) {
     const BeginOutcome outcome = begin_search(nullptr, folder_, "@$.");
     EXPECT_EQ(outcome.result, beginWorkerFailed);
     EXPECT_FALSE(outcome.message.empty());
-    EXPECT_EQ(searchOptions.searchRunning.load(), 0);
+    EXPECT_EQ(runState.searchRunning.load(), 0);
     EXPECT_EQ(recorded.output.find(beginLine), std::string::npos);
 
     // Nothing is left busy: the next Begin Search runs.
@@ -202,24 +199,24 @@ TEST_F(BeginSearchTest, WorkerThatCannotStartLeavesNoRunBehind) {
 }
 
 TEST_F(BeginSearchTest, NothingHappensWhileARunIsInProgress) {
-    searchOptions.searchRunning = 1;
-    searchOptions.searchPath = "earlier";
+    runState.searchRunning = 1;
+    runState.searchPath = "earlier";
     const BeginOutcome outcome = begin_search(nullptr, "", "");
     EXPECT_EQ(outcome.result, beginBusy);
-    EXPECT_EQ(searchOptions.searchPath, "earlier");
+    EXPECT_EQ(runState.searchPath, "earlier");
     EXPECT_EQ(recorded.output, "");
-    EXPECT_EQ(searchOptions.searchRunning.load(), 1);
+    EXPECT_EQ(runState.searchRunning.load(), 1);
 }
 
 TEST_F(BeginSearchTest, StopSearchActsOnlyDuringARun) {
     stop_search(nullptr);
     EXPECT_EQ(recorded.output, "");
-    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+    EXPECT_EQ(runState.stopRequested.load(), 0);
 
-    searchOptions.searchRunning = 1;
+    runState.searchRunning = 1;
     stop_search(nullptr);
     EXPECT_EQ(recorded.output, stopLine);
-    EXPECT_EQ(searchOptions.stopRequested.load(), 1);
+    EXPECT_EQ(runState.stopRequested.load(), 1);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/options.h"
 #include "cli/arguments.h"
-#include "search/options.h"
-#include "test_support.h"
+#include "testing/test_support.h"
 
 extern char** environ;
 
@@ -30,7 +30,7 @@ struct ProgramRun {
 // Runs boxhound with `arguments`, feeding `input` to its standard input. When `interruptAfter`
 // is set, sends SIGINT once that much output has arrived.
 ProgramRun run_boxhound(const std::vector<std::string>& arguments, const std::string& input = "",
-                 std::size_t interruptAfter = 0) {
+                        std::size_t interruptAfter = 0) {
     int in[2], out[2], err[2];
     EXPECT_EQ(pipe(in), 0);
     EXPECT_EQ(pipe(out), 0);
@@ -96,7 +96,7 @@ const std::string room = "Title line\n#####\n#@$.#\n#####\nTitle: Narrow\n";
 
 }  // namespace
 
-TEST(CommandLine, OptionsTakeTheirSettingsKeys) {
+TEST(CommandLineTest, OptionsTakeTheirSettingsKeys) {
     struct Case {
         std::vector<std::string> words;
         bool ok;
@@ -136,8 +136,9 @@ TEST(CommandLine, OptionsTakeTheirSettingsKeys) {
         }
         CommandLine commandLine;
         std::string error;
-        EXPECT_EQ(parse_command_line(static_cast<int>(argv.size()), argv.data(), commandLine, error),
-                  c.ok)
+        EXPECT_EQ(
+            parse_command_line(static_cast<int>(argv.size()), argv.data(), commandLine, error),
+            c.ok)
             << error;
         EXPECT_EQ(error.empty(), c.ok);
         if (c.ok) {
@@ -149,37 +150,34 @@ TEST(CommandLine, OptionsTakeTheirSettingsKeys) {
     reset_search_options();
 }
 
-TEST(CommandLine, StandardOutputIsTheOutputPane) {
+TEST(CommandLineTest, StandardOutputIsTheOutputPane) {
     const std::string folder = make_temp_folder();
     write_file(folder + "/a.txt", room);
     const std::string results = make_temp_folder() + "/page.html";
     const ProgramRun run = run_boxhound({"-p", "$.", "--results", results, folder});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, "\r\nSearching process begins.\r\n"
-                       "\r\nmatchedCount = 2\r\nMatched 100.00%.\r\n"
-                       "We have a matched level from line number 2 to 4 in the file\r\n\"" +
-                           folder + "/a.txt\"\r\n(Level 1 in the file.)"
-                                    "\r\n\r\n#####\r\n#@$.#\r\n#####\r\n\r\nTitle: Narrow\n"
-                                    "\r\nSearching process ends.\r\n");
+    EXPECT_EQ(run.out,
+              searchBeginsLine + pane_match_report(2, "100.00", 2, 4, folder + "/a.txt", 1) +
+                  text_rendering({"#####", "#@$.#", "#####"}) + "Title: Narrow\n" + searchEndsLine);
     const std::string page = read_file(results);
     EXPECT_EQ(page.rfind("<h1>Search Results</h1>\n\n<br><hr>\n", 0), 0u);
     EXPECT_NE(page.find("Title: Narrow\n<br>"), std::string::npos);
 }
 
-TEST(CommandLine, PatternFileAndStandardInputGiveTheSameRun) {
+TEST(CommandLineTest, PatternFileAndStandardInputGiveTheSameRun) {
     const std::string folder = make_temp_folder();
     write_file(folder + "/a.xsb", room);
     write_file(folder + "/pattern", "my pattern\r\n$.\r\n");
     const ProgramRun fromFile = run_boxhound({"--no-html", "-f", folder + "/pattern", folder});
-    const ProgramRun fromInput = run_boxhound({"--no-html", "--pattern-file=-", folder},
-                                             std::string("$.\n\0#ignored", 12));
+    const ProgramRun fromInput =
+        run_boxhound({"--no-html", "--pattern-file=-", folder}, std::string("$.\n\0#ignored", 12));
     EXPECT_EQ(fromFile.status, 0);
     EXPECT_NE(fromFile.out.find("(Level 1 in the file.)"), std::string::npos);
     EXPECT_EQ(fromFile.out, fromInput.out);
 }
 
-TEST(CommandLine, ExitStatusTellsHowItWent) {
+TEST(CommandLineTest, ExitStatusTellsHowItWent) {
     const std::string folder = make_temp_folder();
     write_file(folder + "/a.txt", room);
     struct Case {
@@ -196,9 +194,14 @@ TEST(CommandLine, ExitStatusTellsHowItWent) {
     const Case cases[] = {
         {"empty folder", {"-p", "#", ""}, 2, "", "Error: Searching Path not specified."},
         {"missing folder", {"-p", "#", folder + "/none"}, 2, "", "Error: Search Path not found."},
-        {"no pattern", {"-p", "123", folder}, 2, notFound,
+        {"no pattern",
+         {"-p", "123", folder},
+         2,
+         notFound,
          "Error: XSB or LURD Sokoban Pattern not found."},
-        {"refused move string", {"-p", "Rr", folder}, 1,
+        {"refused move string",
+         {"-p", "Rr", folder},
+         1,
          std::string("1: invalid character sequence!  ") + ' ' + " at the map",
          "Error: Invalid LURD move string."},
         {"usage", {"--frobnicate", folder}, 2, "", "boxhound: unknown option"},
@@ -216,7 +219,7 @@ TEST(CommandLine, ExitStatusTellsHowItWent) {
     EXPECT_NE(help.out.find("--match-percentage=N"), std::string::npos);
 }
 
-TEST(CommandLine, LinksPipesAndDevicesAreNotSearched) {
+TEST(CommandLineTest, LinksPipesAndDevicesAreNotSearched) {
     const std::string folder = make_temp_folder();
     write_file(folder + "/real.txt", room);
     const std::string elsewhere = make_temp_folder();
@@ -233,7 +236,7 @@ TEST(CommandLine, LinksPipesAndDevicesAreNotSearched) {
     EXPECT_EQ(run.out.find("pipe.txt"), std::string::npos);
 }
 
-TEST(CommandLine, InterruptStopsTheSearchThroughItsNormalEnd) {
+TEST(CommandLineTest, InterruptStopsTheSearchThroughItsNormalEnd) {
     // Enough levels that the run is still going when the first output arrives.
     const std::string folder = make_temp_folder();
     std::string collection;
@@ -246,11 +249,11 @@ TEST(CommandLine, InterruptStopsTheSearchThroughItsNormalEnd) {
     const std::string results = make_temp_folder() + "/page.html";
     const ProgramRun run = run_boxhound({"-p", "#", "--results", results, folder}, "", 1);
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string stopLine = "\r\nSearching process was stopped by user.\r\n";
+    const std::string& stopLine = searchStoppedLine;
     const std::size_t stop = run.out.find(stopLine);
     ASSERT_NE(stop, std::string::npos);
     EXPECT_EQ(run.out.find(stopLine, stop + 1), std::string::npos);
-    const std::string endLine = "\r\nSearching process ends.\r\n";
+    const std::string& endLine = searchEndsLine;
     ASSERT_GE(run.out.size(), endLine.size());
     EXPECT_EQ(run.out.substr(run.out.size() - endLine.size()), endLine);
     // The results page was closed whole: it ends with a complete level block.
@@ -258,7 +261,7 @@ TEST(CommandLine, InterruptStopsTheSearchThroughItsNormalEnd) {
     EXPECT_EQ(page.substr(page.size() - 12), "\n</pre><br>\n");
 }
 
-TEST(CommandLine, ClosedPipeEndsQuietly) {
+TEST(CommandLineTest, ClosedPipeEndsQuietly) {
     const std::string folder = make_temp_folder();
     std::string collection;
     for (int level = 0; level < 2000; level++) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "search/collection_reader.h"
-#include "test_support.h"
+#include "collection/collection_reader.h"
+#include "core_test.h"
 
 namespace {
 
@@ -46,13 +46,12 @@ std::string repeat(const std::string& text, int count) {
     return result;
 }
 
-class CollectionReaderTest : public ::testing::Test {
+class CollectionReaderTest : public CoreTest {
 protected:
     void SetUp() override {
-        reset_core_state();
+        CoreTest::SetUp();
         folder_ = make_temp_folder();
     }
-    void TearDown() override { reset_core_state(); }
 
     std::string file_with(const std::string& bytes) {
         const std::string path = folder_ + "/levels" + std::to_string(files_++) + ".txt";
@@ -459,20 +458,20 @@ TEST(ValidateLevelTest, CodesInOrderOfPrecedence) {
     struct Case {
         const char* name;
         std::vector<std::string> rows;
-        int code;
+        LevelCheck code;
     };
     const Case cases[] = {
-        {"player, box and goal", {"#####", "#@$.#", "#####"}, 0},
-        {"player alone", {"###", "#@#", "###"}, 0},
-        {"player on goal and box", {"#+$#"}, 0},
-        {"box on goal counts as both", {"#@*#"}, 0},
-        {"two players whatever the boxes", {"#@$$@#"}, 1},
-        {"player and player on goal", {"#@+#"}, 1},
-        {"more boxes than goals", {"#@$$.#"}, 2},
-        {"more goals than boxes", {"#@$..#"}, 3},
-        {"no player", {"#$.#"}, 4},
-        {"no player with boxes and goals unequal", {"#$$.#"}, 4},
-        {"other characters are not counted", {"#@AxP#"}, 0},
+        {"player, box and goal", {"#####", "#@$.#", "#####"}, levelValid},
+        {"player alone", {"###", "#@#", "###"}, levelValid},
+        {"player on goal and box", {"#+$#"}, levelValid},
+        {"box on goal counts as both", {"#@*#"}, levelValid},
+        {"two players whatever the boxes", {"#@$$@#"}, levelTwoPlayers},
+        {"player and player on goal", {"#@+#"}, levelTwoPlayers},
+        {"more boxes than goals", {"#@$$.#"}, levelMoreBoxes},
+        {"more goals than boxes", {"#@$..#"}, levelMoreGoals},
+        {"no player", {"#$.#"}, levelNoPlayer},
+        {"no player with boxes and goals unequal", {"#$$.#"}, levelNoPlayer},
+        {"other characters are not counted", {"#@AxP#"}, levelValid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -484,10 +483,10 @@ TEST(ValidateLevelTest, CodesInOrderOfPrecedence) {
 }
 
 TEST(ValidateLevelTest, ReasonTexts) {
-    EXPECT_STREQ(validity_reason(1), "this level has more than one player.\r\n");
-    EXPECT_STREQ(validity_reason(2), "this level has more boxes than goals.\r\n");
-    EXPECT_STREQ(validity_reason(3), "this level has more goals than boxes.\r\n");
-    EXPECT_STREQ(validity_reason(4), "this level has no player.\r\n");
+    EXPECT_STREQ(validity_reason(levelTwoPlayers), "this level has more than one player.\r\n");
+    EXPECT_STREQ(validity_reason(levelMoreBoxes), "this level has more boxes than goals.\r\n");
+    EXPECT_STREQ(validity_reason(levelMoreGoals), "this level has more goals than boxes.\r\n");
+    EXPECT_STREQ(validity_reason(levelNoPlayer), "this level has no player.\r\n");
 }
 
 }  // namespace

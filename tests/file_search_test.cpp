@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "grid/level.h"
-#include "match/matcher.h"
+#include "base/options.h"
+#include "core_test.h"
 #include "pattern/line_source.h"
 #include "pattern/lurd_reader.h"
 #include "pattern/xsb_reader.h"
 #include "search/file_search.h"
-#include "search/options.h"
-#include "test_support.h"
+#include "search/run_state.h"
 
 namespace {
 
@@ -22,25 +21,15 @@ std::string format(const char* pattern, long long a, long long b, const std::str
     return buffer;
 }
 
-// The pane text of a shown match, without the move-string verdict.
+// The pane and page heads of a shown match, by the test support's names.
 std::string pane_report(long long matched, const std::string& percent, long long first,
                         long long last, const std::string& path, long long number) {
-    return "\r\nmatchedCount = " + std::to_string(matched) + "\r\nMatched " + percent + "%.\r\n" +
-           format("We have a matched level from line number %lld to %lld in the file\r\n\"%s\"\r\n",
-                  first, last, path) +
-           "(Level " + std::to_string(number) + " in the file.)";
+    return pane_match_report(matched, percent, first, last, path, number);
 }
 
-// The match block of the results file, before the level's rendering.
 std::string html_report(long long matched, const std::string& percent, long long first,
                         long long last, const std::string& path, long long number) {
-    return "<br><hr>\n\r\n<p>matchedCount = " + std::to_string(matched) + "\r\n<p>Matched " +
-           percent + "%.\r\n" +
-           format(
-               "<p>We have a matched level from line number %lld to %lld in the file\r\n"
-               "\"%s\"\r\n",
-               first, last, path) +
-           "<p>(Level " + std::to_string(number) + " in the file.)";
+    return page_match_report(matched, percent, first, last, path, number);
 }
 
 std::string invalid_pane(const std::string& reason, long long first, long long last,
@@ -57,54 +46,7 @@ std::string invalid_html(const std::string& reason, long long first, long long l
                   first, last, path);
 }
 
-std::string text_rendering(const std::vector<std::string>& rows) {
-    std::string text = "\r\n";
-    for (const std::string& row : rows) {
-        text += "\r\n" + row;
-    }
-    return text + "\r\n\r\n";
-}
-
-std::string html_rendering(const std::vector<std::string>& rows) {
-    std::string html = "<br>";
-    for (const std::string& row : rows) {
-        for (char cell : row) {
-            switch (cell) {
-                case ' ':
-                    html += "<img src=\"p_floor.png\">";
-                    break;
-                case '.':
-                    html += "<img src=\"p_goal.png\">";
-                    break;
-                case '$':
-                    html += "<img src=\"p_box.png\">";
-                    break;
-                case '*':
-                    html += "<img src=\"p_box_on_goal.png\">";
-                    break;
-                case '#':
-                    html += "<img src=\"p_wall.png\">";
-                    break;
-                case '@':
-                    html += "<img src=\"p_player.png\">";
-                    break;
-                case '+':
-                    html += "<img src=\"p_player_on_goal.png\">";
-                    break;
-                default:
-                    break;
-            }
-        }
-        html += "<br>\n";
-    }
-    html += "\n\n<pre>\n\n";
-    for (const std::string& row : rows) {
-        html += row + "\n";
-    }
-    return html + "\n</pre><br>\n";
-}
-
-std::string crlf_lines(const std::vector<std::string>& lines) {
+std::string crlf_lines(const Rows& lines) {
     std::string text;
     for (const std::string& line : lines) {
         text += line + "\r\n";
@@ -112,31 +54,57 @@ std::string crlf_lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-const std::vector<std::string> room = {"#####", "#@$.#", "#####"};
+const Rows room = {"#####", "#@$.#", "#####"};
 
-class FileSearchTest : public ::testing::Test {
+// A level as the collection reader hands it to search_level; search_level releases it.
+LevelRead level_read(const Rows& rows, LevelCheck code, int64_t first, int64_t last, int64_t number,
+                     const char* endLine) {
+    LevelRead read;
+    read.level = level_from_rows(rows);
+    read.code = code;
+    read.firstLine = first;
+    read.lastLine = last;
+    read.levelNumber = number;
+    read.endLine = endLine;
+    return read;
+}
+
+class FileSearchTest : public CoreTest {
 protected:
     void SetUp() override {
-        reset_core_state();
+        CoreTest::SetUp();
         folder_ = make_temp_folder();
         searchOptions.HTML = 0;
     }
     void TearDown() override {
-        if (searchOptions.resultsFile != nullptr) {
-            std::fclose(searchOptions.resultsFile);
+        if (runState.resultsFile != nullptr) {
+            std::fclose(runState.resultsFile);
+            runState.resultsFile = nullptr;
         }
-        reset_core_state();
+        CoreTest::TearDown();
     }
 
+    // Makes the run's pattern from `text` with the current options, as Begin Search does.
     void use_pattern(const std::string& text) {
-        ASSERT_EQ(read_xsb_pattern(make_line_source(text)), xsbPatternReady);
-        derive_match_counts();
-        recorded.output.clear();
+        CompiledPattern pattern;
+        std::string paneText;
+        ASSERT_EQ(read_xsb_pattern(make_line_source(text), searchOptions, pattern, paneText),
+                  xsbPatternReady);
+        derive_match_counts(pattern, searchOptions);
+        runState.pattern = std::move(pattern);
     }
     void use_moves(const std::string& moves) {
-        ASSERT_EQ(read_lurd_pattern(make_line_source(moves)), lurdPatternReady);
-        derive_match_counts();
-        recorded.output.clear();
+        CompiledPattern pattern;
+        std::string paneText;
+        ASSERT_EQ(read_lurd_pattern(make_line_source(moves), searchOptions, pattern, paneText),
+                  lurdPatternReady);
+        derive_match_counts(pattern, searchOptions);
+        runState.pattern = std::move(pattern);
+    }
+    // Searches one level as the file search does, with a fresh file state.
+    bool search_one(const char* path, const LevelRead& read) {
+        FileSearch file;
+        return search_level(nullptr, path, read, file);
     }
     std::string collection(const std::string& bytes, const std::string& name = "levels.txt") {
         const std::string path = folder_ + "/" + name;
@@ -146,12 +114,12 @@ protected:
     void open_results() {
         searchOptions.HTML = 1;
         resultsPath_ = folder_ + "/results.html";
-        searchOptions.resultsFile = std::fopen(resultsPath_.c_str(), "w");
-        ASSERT_NE(searchOptions.resultsFile, nullptr);
+        runState.resultsFile = std::fopen(resultsPath_.c_str(), "w");
+        ASSERT_NE(runState.resultsFile, nullptr);
     }
     std::string results() {
-        std::fclose(searchOptions.resultsFile);
-        searchOptions.resultsFile = nullptr;
+        std::fclose(runState.resultsFile);
+        runState.resultsFile = nullptr;
         return read_text_file(resultsPath_);
     }
 
@@ -165,13 +133,13 @@ TEST_F(FileSearchTest, MatchReportInPaneAndResultsFile) {
     const std::string path = collection(crlf_lines(
         {"Title: First", "#####", "#@$.#", "#####", "Title: after", "", "Author: someone",
          "; comment", "#####", "#@ .#", "# $ #", "#####", "Title: not shown"}));
-    search_file(nullptr, path.c_str());
+    EXPECT_EQ(search_file(nullptr, path.c_str()), fileDone);
     EXPECT_EQ(recorded.output, pane_report(3, "100.00", 2, 4, path, 1) + text_rendering(room) +
                                    "Title: after\n" + "Author: someone\n");
     EXPECT_EQ(results(), html_report(3, "100.00", 2, 4, path, 1) + html_rendering(room) +
                              "Title: after\n<br>" + "Author: someone\n<br>");
     EXPECT_TRUE(recorded.messageBoxes.empty());
-    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+    EXPECT_EQ(runState.stopRequested.load(), 0);
 }
 
 // Which lines after a shown match are shown: the line that ended the level unless it is blank,
@@ -179,7 +147,7 @@ TEST_F(FileSearchTest, MatchReportInPaneAndResultsFile) {
 TEST_F(FileSearchTest, TrailingLines) {
     struct Case {
         const char* name;
-        std::vector<std::string> after;
+        Rows after;
         int debug;
         std::string shown;
     };
@@ -206,7 +174,7 @@ TEST_F(FileSearchTest, TrailingLines) {
         searchOptions.HTML = 0;
         searchOptions.Debug = c.debug;
         use_pattern("@$.");
-        std::vector<std::string> lines = {"Title: above"};
+        Rows lines = {"Title: above"};
         lines.insert(lines.end(), room.begin(), room.end());
         lines.insert(lines.end(), c.after.begin(), c.after.end());
         for (const char* line : {"#####", "#@ .#", "# $ #", "#####", "Title: below"}) {
@@ -224,7 +192,7 @@ TEST_F(FileSearchTest, TitleAboveAMatchIsShownOnlyAfterTheMatchBeforeIt) {
     const std::string path = collection(crlf_lines(
         {"Title: one", "#####", "#@$.#", "#####", "", "Title: two", "#####", "#.$@#", "#####"}));
     search_file(nullptr, path.c_str());
-    const std::vector<std::string> second = {"#####", "#.$@#", "#####"};
+    const Rows second = {"#####", "#.$@#", "#####"};
     EXPECT_EQ(recorded.output, pane_report(3, "100.00", 2, 4, path, 1) + text_rendering(room) +
                                    "Title: two\n" + pane_report(3, "100.00", 7, 9, path, 2) +
                                    text_rendering(second));
@@ -232,15 +200,15 @@ TEST_F(FileSearchTest, TitleAboveAMatchIsShownOnlyAfterTheMatchBeforeIt) {
 
 TEST_F(FileSearchTest, InvalidLevelReportNamesTheReason) {
     struct Case {
-        int code;
+        LevelCheck code;
         const char* reason;
     };
     const Case cases[] = {
-        {1, "this level has more than one player.\r\n"},
-        {2, "this level has more boxes than goals.\r\n"},
-        {3, "this level has more goals than boxes.\r\n"},
-        {4, "this level has no player.\r\n"},
-        {7, "this level has more goals than boxes.\r\n"},
+        {levelTwoPlayers, "this level has more than one player.\r\n"},
+        {levelMoreBoxes, "this level has more boxes than goals.\r\n"},
+        {levelMoreGoals, "this level has more goals than boxes.\r\n"},
+        {levelNoPlayer, "this level has no player.\r\n"},
+        {static_cast<LevelCheck>(7), "this level has more goals than boxes.\r\n"},
     };
     use_pattern("@$.");
     searchOptions.IgnoreInvalid = 0;
@@ -250,9 +218,8 @@ TEST_F(FileSearchTest, InvalidLevelReportNamesTheReason) {
         open_results();
         // The level would match, but an invalid level is only reported; a stop request does
         // not hold the report back.
-        searchOptions.stopRequested = 1;
-        EXPECT_FALSE(search_level(nullptr, "dir/f.txt", level_from_rows(room), c.code, 5, 7, 2,
-                                  "Title: x\n"));
+        runState.stopRequested = 1;
+        EXPECT_FALSE(search_one("dir/f.txt", level_read(room, c.code, 5, 7, 2, "Title: x\n")));
         EXPECT_EQ(recorded.output,
                   invalid_pane(c.reason, 5, 7, "dir/f.txt") + text_rendering(room));
         EXPECT_EQ(results(), invalid_html(c.reason, 5, 7, "dir/f.txt") + html_rendering(room));
@@ -261,7 +228,7 @@ TEST_F(FileSearchTest, InvalidLevelReportNamesTheReason) {
 
 TEST_F(FileSearchTest, IgnoreInvalidDecidesWhetherAnInvalidLevelIsSearched) {
     use_pattern("@$.");
-    const std::vector<std::string> twoPlayers = {"######", "#@$.@#", "######"};
+    const Rows twoPlayers = {"######", "#@$.@#", "######"};
     const std::string path = collection(crlf_lines({"######", "#@$.@#", "######", "Title: t"}));
 
     searchOptions.IgnoreInvalid = 1;
@@ -279,8 +246,8 @@ TEST_F(FileSearchTest, IgnoreInvalidDecidesWhetherAnInvalidLevelIsSearched) {
 
 TEST_F(FileSearchTest, StopRequestLeavesTheFileBeforeTheNextLevel) {
     use_pattern("@$.");
-    searchOptions.stopRequested = 1;
-    EXPECT_TRUE(search_level(nullptr, "f.txt", level_from_rows(room), 0, 1, 3, 1, ""));
+    runState.stopRequested = 1;
+    EXPECT_TRUE(search_one("f.txt", level_read(room, levelValid, 1, 3, 1, "")));
     EXPECT_EQ(recorded.output, "");
 
     const std::string path = collection(crlf_lines({"#####", "#@$.#", "#####"}));
@@ -316,21 +283,20 @@ TEST_F(FileSearchTest, FirstMatchStopsAfterTheFirstShownMatch) {
     const std::string path =
         collection(crlf_lines({"#####", "#@$.#", "#####", "Title: one", "; c", "#####", "# $.#",
                                "#####", "", "#####", "#@$.#", "#####", "Title: three"}));
-    search_file(nullptr, path.c_str());
+    EXPECT_EQ(search_file(nullptr, path.c_str()), fileEndsRun);
     // The trailing title and the invalid level that follows are still shown; the third level
     // is not searched.
     EXPECT_EQ(recorded.output, pane_report(3, "100.00", 1, 3, path, 1) + text_rendering(room) +
                                    "Title: one\n" +
                                    invalid_pane("this level has no player.\r\n", 6, 8, path) +
                                    text_rendering({"#####", "# $.#", "#####"}));
-    EXPECT_EQ(searchOptions.stopRequested.load(), 1);
 }
 
 TEST_F(FileSearchTest, MoveStringVerdict) {
     struct Case {
         const char* moves;
         int lurdMatch;
-        std::vector<std::string> level;
+        Rows level;
         long long matched;
         const char* verdict;  // null: the level is not shown
     };
@@ -350,7 +316,7 @@ TEST_F(FileSearchTest, MoveStringVerdict) {
         searchOptions.LurdMatch = c.lurdMatch;
         use_moves(c.moves);
         open_results();
-        std::vector<std::string> lines = c.level;
+        Rows lines = c.level;
         lines.push_back("Title: t");
         const std::string path = collection(crlf_lines(lines));
         search_file(nullptr, path.c_str());
@@ -371,15 +337,14 @@ TEST_F(FileSearchTest, MoveStringVerdict) {
 TEST_F(FileSearchTest, HiddenMoveStringMatchDoesNotCountAsFirstMatch) {
     use_moves("RR");
     searchOptions.FirstMatch = 1;
-    const std::vector<std::string> solved = {"#####", "#@  #", "#####"};
+    const Rows solved = {"#####", "#@  #", "#####"};
     const std::string path =
         collection(crlf_lines({"#####", "#@  #", "#####", "#$. #", "#####", "", "#####", "#@  #",
                                "#####", "", "#####", "#@  #", "#####"}));
-    search_file(nullptr, path.c_str());
+    EXPECT_EQ(search_file(nullptr, path.c_str()), fileEndsRun);
     EXPECT_EQ(recorded.output, pane_report(13, "100.00", 7, 9, path, 2) +
                                    "\r\nLURD string is a solution to this level!\r\n" +
                                    text_rendering(solved));
-    EXPECT_EQ(searchOptions.stopRequested.load(), 1);
 }
 
 TEST_F(FileSearchTest, MatchPercentage) {
@@ -401,7 +366,7 @@ TEST_F(FileSearchTest, MatchPercentage) {
         recorded.output.clear();
         searchOptions.MatchPercentage = c.percentage;
         use_pattern(c.pattern);
-        EXPECT_FALSE(search_level(nullptr, "f.txt", level_from_rows(room), 0, 1, 3, 1, ""));
+        EXPECT_FALSE(search_one("f.txt", level_read(room, levelValid, 1, 3, 1, "")));
         EXPECT_EQ(recorded.output,
                   pane_report(c.matched, c.shown, 1, 3, "f.txt", 1) + text_rendering(room));
     }
@@ -412,7 +377,7 @@ TEST_F(FileSearchTest, TabInALevelRowEndsTheSearch) {
     const std::string path =
         collection(crlf_lines({"#####", "#@$.#", "#####", "", "####", "#@ #", "#\t #", "####", "",
                                "#####", "#@$.#", "#####"}));
-    search_file(nullptr, path.c_str());
+    EXPECT_EQ(search_file(nullptr, path.c_str()), fileEndsRun);
     const std::string where = "Error: tab character found on line 7 of file \"" + path + "\"\r\n";
     EXPECT_EQ(recorded.output, pane_report(3, "100.00", 1, 3, path, 1) + text_rendering(room) +
                                    where + "line => #\t #\n\r\n");
@@ -422,7 +387,6 @@ TEST_F(FileSearchTest, TabInALevelRowEndsTheSearch) {
               where +
                   "line => #\t #\n\r\nInvalid character found in leve data!  Please fix file "
                   "before continue!");
-    EXPECT_EQ(searchOptions.stopRequested.load(), 1);
 }
 
 TEST_F(FileSearchTest, OverLongRowOrLevelEndsTheSearch) {
@@ -450,7 +414,7 @@ TEST_F(FileSearchTest, OverLongRowOrLevelEndsTheSearch) {
         use_pattern("@$.");
         // A level that would match follows the bad one; it is never searched.
         const std::string path = collection(c.bytes + "\r\n#####\r\n#@$.#\r\n#####\r\n");
-        search_file(nullptr, path.c_str());
+        EXPECT_EQ(search_file(nullptr, path.c_str()), fileEndsRun);
         char expected[1024];
         std::snprintf(expected, sizeof expected, c.line, path.c_str());
         EXPECT_EQ(recorded.output, expected);
@@ -458,17 +422,16 @@ TEST_F(FileSearchTest, OverLongRowOrLevelEndsTheSearch) {
         EXPECT_EQ(recorded.messageBoxes[0].first, "Error");
         EXPECT_EQ(recorded.messageBoxes[0].second,
                   "level data line longer than MAX_LEVEL_SIZE (500):\n");
-        EXPECT_EQ(searchOptions.stopRequested.load(), 1);
     }
 }
 
 TEST_F(FileSearchTest, FileThatCannotBeOpenedIsReportedAndLeft) {
     use_pattern("@$.");
     const std::string path = folder_ + "/missing.txt";
-    search_file(nullptr, path.c_str());
+    EXPECT_EQ(search_file(nullptr, path.c_str()), fileDone);
     EXPECT_EQ(recorded.output, "Error in opening input file \"" + path + "\"\r\n");
     EXPECT_TRUE(recorded.messageBoxes.empty());
-    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+    EXPECT_EQ(runState.stopRequested.load(), 0);
 }
 
 TEST_F(FileSearchTest, ResultsFileEscapesPathAndTrailingLinesButNotThePane) {
@@ -487,7 +450,7 @@ TEST_F(FileSearchTest, ResultsFileEscapesPathAndTrailingLinesButNotThePane) {
         collection(crlf_lines({"#####", "#@$.#", "#####", "Title: Tom & Jerry <1> \"x\" 'y'", "",
                                "#####", "# $.#", "#####"}),
                    name);
-    const std::vector<std::string> noPlayer = {"#####", "# $.#", "#####"};
+    const Rows noPlayer = {"#####", "# $.#", "#####"};
     search_file(nullptr, path.c_str());
     EXPECT_EQ(recorded.output, pane_report(3, "100.00", 1, 3, path, 1) + text_rendering(room) +
                                    "Title: Tom & Jerry <1> \"x\" 'y'\n" +
@@ -497,6 +460,20 @@ TEST_F(FileSearchTest, ResultsFileEscapesPathAndTrailingLinesButNotThePane) {
                              "Title: Tom &amp; Jerry &lt;1&gt; &quot;x&quot; 'y'\n<br>" +
                              invalid_html("this level has no player.\r\n", 6, 8, escaped) +
                              html_rendering(noPlayer));
+}
+
+// With HTML off nothing goes to the results file, even when one is open.
+TEST_F(FileSearchTest, HtmlOffWritesNothingToTheResultsFile) {
+    use_pattern("@$.");
+    searchOptions.IgnoreInvalid = 0;
+    open_results();
+    searchOptions.HTML = 0;
+    const std::string path = collection(
+        crlf_lines({"#####", "#@$.#", "#####", "Title: t", "", "#####", "# $.#", "#####"}));
+    EXPECT_EQ(search_file(nullptr, path.c_str()), fileDone);
+    print_trailing_line(nullptr, "Author: A\n");
+    EXPECT_NE(recorded.output, "");
+    EXPECT_EQ(results(), "");
 }
 
 TEST_F(FileSearchTest, PrintTrailingLine) {

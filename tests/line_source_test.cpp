@@ -6,7 +6,7 @@
 
 using Lines = std::vector<std::string>;
 
-TEST(LineSource, SplitsAtEveryLineEndConvention) {
+TEST(LineSourceTest, SplitsAtEveryLineEndConvention) {
     struct Case {
         std::string text;
         Lines lines;
@@ -28,12 +28,12 @@ TEST(LineSource, SplitsAtEveryLineEndConvention) {
     }
 }
 
-TEST(LineSource, KeepsLongLinesWhole) {
+TEST(LineSourceTest, KeepsLongLinesWhole) {
     const std::string moves(5000, 'r');
     EXPECT_EQ(source_line(make_line_source(moves + "\n"), 0), moves);
 }
 
-TEST(LineSource, BringsUtf8DirectionsToGb2312) {
+TEST(LineSourceTest, BringsUtf8DirectionsToGb2312) {
     // up, down, left, right ideographs, then the four arrows, then a raw GB2312 pair.
     const LineSource source = make_line_source(
         "\xE4\xB8\x8A\xE4\xB8\x8B\xE5\xB7\xA6\xE5\x8F\xB3\n"

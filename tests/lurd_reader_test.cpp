@@ -2,31 +2,23 @@
 // the pattern it covers.
 #include <gtest/gtest.h>
 
-#include "grid/transform.h"
+#include "base/options.h"
+#include "core_test.h"
 #include "pattern/line_source.h"
 #include "pattern/lurd_reader.h"
-#include "search/options.h"
-#include "test_support.h"
 
-using Rows = std::vector<std::string>;
-
-namespace {
-
-const char* const tryChinese = "\r\nCan't find LURD format, trying to read Chinese LURD format...\r\n";
-const char* const tryArrows =
-    "\r\nCan't find Chinese LURD format, trying to read arrow LURD format...\r\n";
-const char* const noArrows = "\r\nCan't find arrow LURD format\r\n";
-
-}  // namespace
-
-class LurdReader : public testing::Test {
+class LurdReaderTest : public CoreTest {
 protected:
-    void SetUp() override { reset_core_state(); }
-    void TearDown() override { reset_core_state(); }
-    int read(const std::string& text) { return read_lurd_pattern(make_line_source(text)); }
+    // Reads `text` with the current options into pattern_, adding to paneText_.
+    LurdResult read(const std::string& text) {
+        return read_lurd_pattern(make_line_source(text), searchOptions, pattern_, paneText_);
+    }
+
+    CompiledPattern pattern_;
+    std::string paneText_;
 };
 
-TEST(LurdLines, RecogniseEachNotation) {
+TEST(LurdLinesTest, RecogniseEachNotation) {
     struct Case {
         std::string line;
         bool plain, chinese, arrow;
@@ -52,7 +44,7 @@ TEST(LurdLines, RecogniseEachNotation) {
     }
 }
 
-TEST_F(LurdReader, TakesTheFirstBlockOfItsNotation) {
+TEST_F(LurdReaderTest, TakesTheFirstBlockOfItsNotation) {
     struct Case {
         const char* name;
         std::string text;
@@ -65,67 +57,77 @@ TEST_F(LurdReader, TakesTheFirstBlockOfItsNotation) {
         {"other lines skipped and ending the block", "1. moves\nlu\n-\nrd", "lu", ""},
         {"empty line ends the block", "lu\n\nrd", "lu", ""},
         {"plain found before Chinese", "\xC9\xCF\nr", "r", ""},
-        {"Chinese", "\xC9\xCF\xC9\xCF\xD3\xD2", "uur", tryChinese},
-        {"arrows", "#\n\xA1\xFC\xA1\xFA", "ur", std::string(tryChinese) + tryArrows},
-        {"UTF-8 arrows", "\xE2\x86\x91\xE2\x86\x92", "ur", std::string(tryChinese) + tryArrows},
+        {"Chinese", "\xC9\xCF\xC9\xCF\xD3\xD2", "uur", noPlainLurdLine},
+        {"arrows", "#\n\xA1\xFC\xA1\xFA", "ur", noPlainLurdLine + noChineseLurdLine},
+        {"UTF-8 arrows", "\xE2\x86\x91\xE2\x86\x92", "ur", noPlainLurdLine + noChineseLurdLine},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset_core_state();
+        pattern_ = CompiledPattern{};
+        paneText_.clear();
         ASSERT_EQ(read(c.text), lurdPatternReady);
-        EXPECT_EQ(searchOptions.lurdString, c.moves);
-        EXPECT_EQ(searchOptions.patternFromLurd, 1);
-        const std::string& out = recorded.output;
-        EXPECT_EQ(out.substr(0, c.output.size()), c.output);
+        EXPECT_EQ(pattern_.lurdString, c.moves);
+        EXPECT_TRUE(pattern_.patternFromLurd);
+        EXPECT_EQ(paneText_.substr(0, c.output.size()), c.output);
+        EXPECT_EQ(recorded.output, "");
     }
 }
 
-TEST_F(LurdReader, SpacesOnlyGiveThePlayerInsideWalls) {
+TEST_F(LurdReaderTest, SpacesOnlyGiveThePlayerInsideWalls) {
     ASSERT_EQ(read(" "), lurdPatternReady);
-    EXPECT_EQ(searchOptions.lurdString, "");
-    EXPECT_EQ(level_rows(currentPattern), (Rows{"###", "#@#", "###"}));
-    EXPECT_EQ(totalNumOfTiles, 9);
-    EXPECT_EQ(totalNumOfSpaces, 0);
+    EXPECT_EQ(pattern_.lurdString, "");
+    EXPECT_EQ(level_rows(pattern_.currentPattern.get()), (Rows{"###", "#@#", "###"}));
+    EXPECT_EQ(pattern_.totalNumOfTiles, 9);
+    EXPECT_EQ(pattern_.totalNumOfSpaces, 0);
 }
 
-TEST_F(LurdReader, NormalizesTheConvertedPatternAndRecounts) {
+TEST_F(LurdReaderTest, NormalizesTheConvertedPatternAndRecounts) {
     // Up, up, push left twice, down: the carved path keeps only the walls that touch it.
     ASSERT_EQ(read("uuLLd"), lurdPatternReady);
-    EXPECT_EQ(level_rows(currentPattern),
+    EXPECT_EQ(level_rows(pattern_.currentPattern.get()),
               (Rows{"######", "#. $ #", "## # #", " ###@#", "   ###"}));
-    EXPECT_EQ(totalNumOfSpaces, 8);
-    EXPECT_EQ(totalNumOfTiles, 22);
-    EXPECT_EQ(level_rows(patternVariants[0]), level_rows(currentPattern));
+    EXPECT_EQ(pattern_.totalNumOfSpaces, 8);
+    EXPECT_EQ(pattern_.totalNumOfTiles, 22);
+    EXPECT_EQ(level_rows(pattern_.patternVariants[0].get()),
+              level_rows(pattern_.currentPattern.get()));
 }
 
-TEST_F(LurdReader, NothingFoundWritesThreeLines) {
+TEST_F(LurdReaderTest, NothingFoundWritesThreeLines) {
     EXPECT_EQ(read("#1\nhello"), lurdNotFound);
-    EXPECT_EQ(recorded.output, std::string(tryChinese) + tryArrows + noArrows);
-    EXPECT_EQ(searchOptions.lurdString, "");
-    EXPECT_EQ(searchOptions.patternFromLurd, 0);
+    EXPECT_EQ(paneText_, noMoveStringText);
+    EXPECT_EQ(pattern_.lurdString, "");
+    EXPECT_FALSE(pattern_.patternFromLurd);
+    EXPECT_EQ(pattern_.currentPattern, nullptr);
 }
 
-TEST_F(LurdReader, RefusalsKeepThePreviousPattern) {
+TEST_F(LurdReaderTest, RefusalsKeepThePreviousPattern) {
     ASSERT_EQ(read("rR"), lurdPatternReady);
-    const Rows before = level_rows(currentPattern);
-    const int64_t tiles = totalNumOfTiles;
-    recorded.output.clear();
+    const Level* before = pattern_.currentPattern.get();
+    const Rows beforeRows = level_rows(before);
+    const int64_t tiles = pattern_.totalNumOfTiles;
+    paneText_.clear();
     EXPECT_EQ(read(std::string(maxLurdMoves + 1, 'r')), lurdRefused);
-    EXPECT_EQ(recorded.output, "LURD string is longer than 249999 moves.\r\n");
-    EXPECT_EQ(level_rows(currentPattern), before);
-    EXPECT_EQ(totalNumOfTiles, tiles);
+    EXPECT_EQ(paneText_, "LURD string is longer than 249999 moves.\r\n");
+    EXPECT_EQ(pattern_.currentPattern.get(), before);
+    EXPECT_EQ(level_rows(pattern_.currentPattern.get()), beforeRows);
+    EXPECT_EQ(pattern_.totalNumOfTiles, tiles);
+    EXPECT_EQ(pattern_.lurdString, "rR");
 
-    recorded.output.clear();
+    paneText_.clear();
     EXPECT_EQ(read("Rr"), lurdRefused);
-    EXPECT_EQ(level_rows(currentPattern), before);
-    EXPECT_EQ(level_rows(patternVariants[0]), before);
-    EXPECT_EQ(totalNumOfTiles, tiles);
+    EXPECT_EQ(pattern_.currentPattern.get(), before);
+    EXPECT_EQ(level_rows(pattern_.currentPattern.get()), beforeRows);
+    EXPECT_EQ(level_rows(pattern_.patternVariants[0].get()), beforeRows);
+    EXPECT_EQ(pattern_.totalNumOfTiles, tiles);
+    EXPECT_EQ(pattern_.lurdString, "rR");
+    EXPECT_FALSE(pattern_.invalidLURD);
 }
 
-TEST_F(LurdReader, DebugShowsBothRenderingsInOrder) {
+TEST_F(LurdReaderTest, DebugShowsBothRenderingsInOrder) {
     searchOptions.Debug = 1;
     ASSERT_EQ(read("rR"), lurdPatternReady);
-    EXPECT_EQ(recorded.output,
+    EXPECT_EQ(paneText_,
               "\r\ninvalidLURD=0\r\nlast = 1\r\nlurdString=\"rR\"\r\n"
               "\r\nThe LURD2XSB converted pattern has row = 3, col = 6"
               "\r\nBefore normalization:\r\n\r\n######\r\n#@ $.#\r\n######\r\n\r\n"

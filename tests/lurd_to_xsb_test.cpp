@@ -3,78 +3,81 @@
 
 #include <random>
 
-#include "grid/transform.h"
+#include "base/options.h"
+#include "core_test.h"
 #include "pattern/lurd_to_xsb.h"
-#include "search/options.h"
-#include "test_support.h"
 
-using Rows = std::vector<std::string>;
-
-class LurdToXsb : public testing::Test {
+class LurdToXsbTest : public CoreTest {
 protected:
-    void SetUp() override { reset_core_state(); }
-    void TearDown() override { reset_core_state(); }
+    // Converts `moves` with the current options into pattern_, adding to paneText_.
     bool convert(const std::string& moves) {
-        return LURD2XSB(moves.c_str(), static_cast<int32_t>(moves.size()) - 1);
+        return LURD2XSB(moves.c_str(), static_cast<int32_t>(moves.size()) - 1, searchOptions,
+                        pattern_, paneText_);
     }
+    Rows board() const { return level_rows(pattern_.currentPattern.get()); }
+
+    CompiledPattern pattern_;
+    std::string paneText_;
 };
 
-TEST_F(LurdToXsb, BuildsTheBoardTheMovesCover) {
+TEST_F(LurdToXsbTest, BuildsTheBoardTheMovesCover) {
     struct Case {
         std::string moves;
         Rows board;
-        int invalid;
+        bool invalid;
     };
     const Case cases[] = {
-        {"", {"###", "#@#", "###"}, 0},
-        {"R", {"####", "#@ #", "####"}, 1},
-        {"rR", {"######", "#@ $.#", "######"}, 0},
-        {"uuLLd", {"######", "#. $ #", "## # #", "####@#", "######"}, 0},
+        {"", {"###", "#@#", "###"}, false},
+        {"R", {"####", "#@ #", "####"}, true},
+        {"rR", {"######", "#@ $.#", "######"}, false},
+        {"uuLLd", {"######", "#. $ #", "## # #", "####@#", "######"}, false},
         // One case only: a walk, whatever the case.
-        {"LR", {"####", "# @#", "####"}, 1},
-        {"lurd", {"####", "#  #", "# @#", "####"}, 1},
-        {"LURD", {"####", "#  #", "# @#", "####"}, 1},
+        {"LR", {"####", "# @#", "####"}, true},
+        {"lurd", {"####", "#  #", "# @#", "####"}, true},
+        {"LURD", {"####", "#  #", "# @#", "####"}, true},
         // A push that a later push undoes: the box leaves its goal again.
-        {"rRlrR", {"#######", "#@ $ .#", "#######"}, 0},
+        {"rRlrR", {"#######", "#@ $ .#", "#######"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moves);
-        recorded.output.clear();
-        ASSERT_TRUE(convert(c.moves)) << recorded.output;
-        EXPECT_EQ(level_rows(currentPattern), c.board);
-        EXPECT_EQ(searchOptions.invalidLURD, c.invalid);
-        EXPECT_EQ(recorded.output,
+        paneText_.clear();
+        ASSERT_TRUE(convert(c.moves)) << paneText_;
+        EXPECT_EQ(board(), c.board);
+        EXPECT_EQ(pattern_.invalidLURD, c.invalid);
+        EXPECT_EQ(recorded.output, "");
+        EXPECT_EQ(paneText_,
                   c.invalid ? "LURD input is either all upper or all lower cases.\r\n" : "");
     }
 }
 
-TEST_F(LurdToXsb, LongWalksCrossTheBoardEdgeAsIfThereWereNone) {
+TEST_F(LurdToXsbTest, LongWalksCrossTheBoardEdgeAsIfThereWereNone) {
     ASSERT_TRUE(convert(std::string(300, 'l')));
-    EXPECT_EQ(level_rows(currentPattern),
-              (Rows{std::string(303, '#'), "#" + std::string(300, ' ') + "@#",
-                    std::string(303, '#')}));
+    EXPECT_EQ(board(), (Rows{std::string(303, '#'), "#" + std::string(300, ' ') + "@#",
+                             std::string(303, '#')}));
     ASSERT_TRUE(convert(std::string(300, 'r')));
-    EXPECT_EQ(level_rows(currentPattern)[1], "#@" + std::string(300, ' ') + "#");
+    EXPECT_EQ(board()[1], "#@" + std::string(300, ' ') + "#");
     ASSERT_TRUE(convert(std::string(300, 'u')));
-    EXPECT_EQ(currentPattern->rows, 303);
-    EXPECT_EQ(currentPattern->cells[301 * 3 + 1], '@');
-    EXPECT_EQ(totalNumOfSpaces, 300);
-    EXPECT_EQ(totalNumOfTiles, 303 * 3 - 300);
+    EXPECT_EQ(pattern_.currentPattern->rows, 303);
+    EXPECT_EQ(pattern_.currentPattern->cells[301 * 3 + 1], '@');
+    EXPECT_EQ(pattern_.totalNumOfSpaces, 300);
+    EXPECT_EQ(pattern_.totalNumOfTiles, 303 * 3 - 300);
 }
 
-TEST_F(LurdToXsb, RefusesAStringThatSpansMoreThan498Cells) {
+TEST_F(LurdToXsbTest, RefusesAStringThatSpansMoreThan498Cells) {
     ASSERT_TRUE(convert(std::string(497, 'd')));
-    EXPECT_EQ(currentPattern->rows, 500);
-    Level* before = currentPattern;
-    recorded.output.clear();
+    EXPECT_EQ(pattern_.currentPattern->rows, 500);
+    const Level* before = pattern_.currentPattern.get();
+    const int64_t tiles = pattern_.totalNumOfTiles;
+    paneText_.clear();
     EXPECT_FALSE(convert(std::string(498, 'd')));
-    EXPECT_EQ(recorded.output,
+    EXPECT_EQ(paneText_,
               "LURD input is either all upper or all lower cases.\r\n"
               "LURD string covers too large an area.\r\n");
-    EXPECT_EQ(currentPattern, before);
+    EXPECT_EQ(pattern_.currentPattern.get(), before);
+    EXPECT_EQ(pattern_.totalNumOfTiles, tiles);
 }
 
-TEST_F(LurdToXsb, ImpossibleSequencesNameTheCellFound) {
+TEST_F(LurdToXsbTest, ImpossibleSequencesNameTheCellFound) {
     struct Case {
         std::string moves;
         std::string message;
@@ -86,26 +89,27 @@ TEST_F(LurdToXsb, ImpossibleSequencesNameTheCellFound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moves);
-        reset_core_state();
+        pattern_ = CompiledPattern{};
+        paneText_.clear();
         EXPECT_FALSE(convert(c.moves));
-        EXPECT_EQ(recorded.output, c.message);
-        EXPECT_EQ(currentPattern, nullptr);
+        EXPECT_EQ(paneText_, c.message);
+        EXPECT_EQ(pattern_.currentPattern, nullptr);
     }
 }
 
-TEST_F(LurdToXsb, DebugTracesTheString) {
+TEST_F(LurdToXsbTest, DebugTracesTheString) {
     searchOptions.Debug = 1;
     ASSERT_TRUE(convert("rR"));
-    EXPECT_EQ(recorded.output, "\r\ninvalidLURD=0\r\nlast = 1\r\nlurdString=\"rR\"\r\n");
+    EXPECT_EQ(paneText_, "\r\ninvalidLURD=0\r\nlast = 1\r\nlurdString=\"rR\"\r\n");
 }
 
-TEST(LurdCase, SingleCaseStrings) {
+TEST(LurdCaseTest, SingleCaseStrings) {
     struct Case {
         const char* moves;
-        int single;
+        bool single;
     };
-    const Case cases[] = {{"", 0}, {"R", 1}, {"lurd", 1}, {"LURD", 1}, {"lR", 0},
-                          {"Rl", 0}, {"1R", 0}, {"RRRR", 1}};
+    const Case cases[] = {{"", false},   {"R", true},   {"lurd", true}, {"LURD", true},
+                          {"lR", false}, {"Rl", false}, {"1R", false},  {"RRRR", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moves);
         const int32_t last = static_cast<int32_t>(std::string(c.moves).size()) - 1;
@@ -113,7 +117,7 @@ TEST(LurdCase, SingleCaseStrings) {
     }
 }
 
-TEST_F(LurdToXsb, RandomLongStringsStayOnTheBoard) {
+TEST_F(LurdToXsbTest, RandomLongStringsStayOnTheBoard) {
     // Long runs in one direction drive the region against every edge; whatever the outcome,
     // nothing may be touched off the board and a result always has its ring of walls.
     std::mt19937 random(12345);
@@ -129,17 +133,16 @@ TEST_F(LurdToXsb, RandomLongStringsStayOnTheBoard) {
                 c = static_cast<char>(c | 0x20);
             }
         }
-        recorded.output.clear();
+        paneText_.clear();
         if (convert(moves)) {
-            EXPECT_LE(currentPattern->rows, 500);
-            EXPECT_LE(currentPattern->cols, 500);
-            EXPECT_EQ(currentPattern->cells[0], '#');
+            EXPECT_LE(pattern_.currentPattern->rows, 500);
+            EXPECT_LE(pattern_.currentPattern->cols, 500);
+            EXPECT_EQ(pattern_.currentPattern->cells[0], '#');
         } else {
             const bool impossible =
-                recorded.output.find("invalid character sequence!") != std::string::npos;
-            const bool tooLarge =
-                recorded.output.find("covers too large an area") != std::string::npos;
-            EXPECT_TRUE(impossible || tooLarge) << recorded.output;
+                paneText_.find("invalid character sequence!") != std::string::npos;
+            const bool tooLarge = paneText_.find("covers too large an area") != std::string::npos;
+            EXPECT_TRUE(impossible || tooLarge) << paneText_;
         }
     }
 }

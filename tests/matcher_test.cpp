@@ -2,34 +2,28 @@
 // percentage and threshold search.
 #include <gtest/gtest.h>
 
-#include "grid/transform.h"
+#include "base/options.h"
+#include "core_test.h"
 #include "match/matcher.h"
-#include "search/options.h"
-#include "test_support.h"
 
-class Matcher : public testing::Test {
+class MatcherTest : public CoreTest {
 protected:
-    void SetUp() override { reset_core_state(); }
-    void TearDown() override { reset_core_state(); }
-
     // Makes `rows` the pattern of the coming search, as the readers and Begin Search do.
-    void use_pattern(const std::vector<std::string>& rows, int percentage = 100) {
-        free_level(currentPattern);
-        currentPattern = level_from_rows(rows);
-        count_pattern_cells(currentPattern);
-        make_pattern_variants(currentPattern);
+    void use_pattern(const Rows& rows, int percentage = 100) {
         searchOptions.MatchPercentage = percentage;
-        derive_match_counts();
+        pattern_ = pattern_from_rows(rows, searchOptions);
     }
-    int match(const std::vector<std::string>& rows) {
-        Level* level = level_from_rows(rows);
-        const int result = match_level(level);
-        free_level(level);
-        return result;
+    bool match(const Rows& rows) {
+        const LevelPtr level(level_from_rows(rows));
+        return match_level(pattern_, level.get(), &result_);
     }
+
+    CompiledPattern pattern_;
+    // What the matcher wrote of its last placement.
+    MatchResult result_;
 };
 
-TEST(MatchTile, WildcardSets) {
+TEST(MatchTileTest, WildcardSets) {
     const std::string cells = " #.$*@+";
     struct Case {
         char pattern;
@@ -43,77 +37,78 @@ TEST(MatchTile, WildcardSets) {
         for (char level : cells) {
             SCOPED_TRACE(std::string(1, c.pattern) + " against '" + level + "'");
             const bool expected = std::string(c.satisfiedBy).find(level) != std::string::npos;
-            EXPECT_EQ(match_tile(c.pattern, level), expected ? 1 : 0);
+            EXPECT_EQ(match_tile(c.pattern, level), expected);
         }
     }
-    EXPECT_EQ(match_tile('a', 'a'), 1);
+    EXPECT_TRUE(match_tile('a', 'a'));
 }
 
-TEST_F(Matcher, FindsThePatternInAnyOrientation) {
+TEST_F(MatcherTest, FindsThePatternInAnyOrientation) {
     use_pattern({"$.", "# "});
-    EXPECT_EQ(match({"#####", "#@  #", "# $.#", "# # #", "#####"}), 1);
+    EXPECT_TRUE(match({"#####", "#@  #", "# $.#", "# # #", "#####"}));
     // The mirror image: the goal above the box and the wall to its left.
-    EXPECT_EQ(match({"#####", "#@ .#", "# #$#", "#   #", "#####"}), 1);
-    EXPECT_EQ(match({"#####", "#@ .#", "# $ #", "#####"}), 0);
+    EXPECT_TRUE(match({"#####", "#@ .#", "# #$#", "#   #", "#####"}));
+    EXPECT_FALSE(match({"#####", "#@ .#", "# $ #", "#####"}));
 }
 
-TEST_F(Matcher, IgnoredSpacesAreNeitherMatchesNorMismatches) {
+TEST_F(MatcherTest, IgnoredSpacesAreNeitherMatchesNorMismatches) {
     use_pattern({"$ $"});
-    EXPECT_EQ(match({"$#$"}), 1);
-    EXPECT_EQ(matchedCount, 2);
+    EXPECT_TRUE(match({"$#$"}));
+    EXPECT_EQ(result_.matchedCount, 2);
     searchOptions.IgnoreSpace = 0;
     use_pattern({"$ $"});
-    EXPECT_EQ(totalNumOfTiles, 3);
-    EXPECT_EQ(match({"$#$"}), 0);
-    EXPECT_EQ(match({"#$ $#"}), 1);
-    EXPECT_EQ(matchedCount, 3);
+    EXPECT_EQ(pattern_.countedCells, 3);
+    EXPECT_FALSE(match({"$#$"}));
+    EXPECT_TRUE(match({"#$ $#"}));
+    EXPECT_EQ(result_.matchedCount, 3);
 }
 
-TEST_F(Matcher, PercentageAllowsMismatchesAndCountsTheAcceptedPlacement) {
+TEST_F(MatcherTest, PercentageAllowsMismatchesAndCountsTheAcceptedPlacement) {
     use_pattern({"####"}, 75);
-    EXPECT_EQ(match({"  ", "## #"}), 1);
-    EXPECT_EQ(matchedCount, 3);
-    EXPECT_EQ(match({"#  #"}), 0);
+    EXPECT_TRUE(match({"  ", "## #"}));
+    EXPECT_EQ(result_.matchedCount, 3);
+    EXPECT_FALSE(match({"#  #"}));
     // Threshold search stops as soon as enough cells matched.
     searchOptions.Threshold = 1;
-    EXPECT_EQ(match({"####"}), 1);
-    EXPECT_EQ(matchedCount, 3);
+    use_pattern({"####"}, 75);
+    EXPECT_TRUE(match({"####"}));
+    EXPECT_EQ(result_.matchedCount, 3);
 }
 
-TEST_F(Matcher, SmallLevelsAreRejectedByArea) {
+TEST_F(MatcherTest, SmallLevelsAreRejectedByArea) {
     use_pattern({"##", "##", "##"});
     // Six cells required, four in the level: no comparison at all.
-    matchedCount = -1;
-    EXPECT_EQ(match({"##", "##"}), 0);
-    EXPECT_EQ(matchedCount, -1);
+    result_.matchedCount = -1;
+    EXPECT_FALSE(match({"##", "##"}));
+    EXPECT_EQ(result_.matchedCount, -1);
 }
 
-TEST_F(Matcher, LargerPatternsAreComparedOnTheOverlap) {
+TEST_F(MatcherTest, LargerPatternsAreComparedOnTheOverlap) {
     // A pattern wider than the level is compared on windows of the level's width, which match
     // only when their cells alone reach the requirement.
     use_pattern({"#$$#"}, 50);
-    EXPECT_EQ(match({"$$", "  "}), 1);
-    EXPECT_EQ(matchedCount, 2);
+    EXPECT_TRUE(match({"$$", "  "}));
+    EXPECT_EQ(result_.matchedCount, 2);
     use_pattern({"#$$#"}, 100);
-    EXPECT_EQ(match({"$$", "  "}), 0);
+    EXPECT_FALSE(match({"$$", "  "}));
 }
 
-TEST_F(Matcher, FirstMatchingPlacementOfTheFirstMatchingVariantCounts) {
+TEST_F(MatcherTest, FirstMatchingPlacementOfTheFirstMatchingVariantCounts) {
     use_pattern({"#A"}, 50);
     // Variant 0 at offset (0, 0) matches with one cell; later placements are not looked at.
-    EXPECT_EQ(match({"# ", "##"}), 1);
-    EXPECT_EQ(matchedCount, 1);
+    EXPECT_TRUE(match({"# ", "##"}));
+    EXPECT_EQ(result_.matchedCount, 1);
 }
 
-TEST_F(Matcher, SpacesOnlyPatternMatchesEverything) {
+TEST_F(MatcherTest, SpacesOnlyPatternMatchesEverything) {
     use_pattern({"   "});
-    EXPECT_EQ(totalNumOfTiles, 0);
-    EXPECT_EQ(match({"#"}), 1);
-    EXPECT_EQ(matchedCount, 0);
+    EXPECT_EQ(pattern_.countedCells, 0);
+    EXPECT_TRUE(match({"#"}));
+    EXPECT_EQ(result_.matchedCount, 0);
 }
 
-TEST_F(Matcher, EqualSizeIsOnePlacementPerVariant) {
+TEST_F(MatcherTest, EqualSizeIsOnePlacementPerVariant) {
     use_pattern({"#@", "$."});
-    EXPECT_EQ(match({".$", "@#"}), 1);
-    EXPECT_EQ(match({"#@", ".$"}), 0);
+    EXPECT_TRUE(match({".$", "@#"}));
+    EXPECT_FALSE(match({"#@", ".$"}));
 }

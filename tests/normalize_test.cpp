@@ -1,13 +1,12 @@
 // normalize_test.cpp: reduction of a grid to its reachable area with the walls around it.
 #include <gtest/gtest.h>
 
-#include "grid/normalize.h"
+#include "grid/flood_stack.h"
 #include "grid/level.h"
-#include "test_support.h"
+#include "grid/normalize.h"
+#include "testing/test_support.h"
 
-using Rows = std::vector<std::string>;
-
-TEST(Normalize, ReducesToTheReachableAreaAndItsWallOutline) {
+TEST(NormalizeTest, ReducesToTheReachableAreaAndItsWallOutline) {
     struct Case {
         const char* name;
         Rows input;
@@ -26,7 +25,8 @@ TEST(Normalize, ReducesToTheReachableAreaAndItsWallOutline) {
         {"boxes do not stop the fill",
          {"#######", "#@$ . #", "#######"},
          {"#######", "#@$ . #", "#######"}},
-        {"second pusher outside the reach is cut away", {"#####", "#@ @#", "#####"},
+        {"second pusher outside the reach is cut away",
+         {"#####", "#@ @#", "#####"},
          {"###", "#@ ", "###"}},
         {"second pusher next to the reach becomes a corner wall",
          {"####", "#@ #", "#@ #", "####"},
@@ -48,7 +48,7 @@ TEST(Normalize, ReducesToTheReachableAreaAndItsWallOutline) {
     }
 }
 
-TEST(Normalize, GridWithoutPusherGivesNothing) {
+TEST(NormalizeTest, GridWithoutPusherGivesNothing) {
     Level* input = level_from_rows({"#####", "#$ .#", "#####"});
     EXPECT_EQ(normalize_level(input), nullptr);
     free_level(input);

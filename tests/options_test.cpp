@@ -1,21 +1,26 @@
-// Tests of the search options: the thresholds derived from the pattern counts and the debug report.
+// Tests of the search options: their start values and the debug report.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "grid/level.h"
-#include "pattern/line_source.h"
-#include "pattern/xsb_reader.h"
-#include "search/options.h"
-#include "test_support.h"
+#include "base/options.h"
+#include "core_test.h"
+#include "match/compiled_pattern.h"
+#include "search/run_state.h"
 
 namespace {
 
-class OptionsTest : public ::testing::Test {
+class OptionsTest : public CoreTest {
 protected:
-    void SetUp() override { reset_core_state(); }
-    void TearDown() override { reset_core_state(); }
+    // The debug report of a pattern with these counts, derived with the current options.
+    std::string report_for(int64_t tiles, int64_t spaces) {
+        CompiledPattern pattern;
+        pattern.totalNumOfTiles = tiles;
+        pattern.totalNumOfSpaces = spaces;
+        derive_match_counts(pattern, searchOptions);
+        return debug_report_text(searchOptions, pattern);
+    }
 };
 
 TEST_F(OptionsTest, DefaultsAreTheStartValues) {
@@ -30,68 +35,8 @@ TEST_F(OptionsTest, DefaultsAreTheStartValues) {
     EXPECT_EQ(o.HTML, 1);
     EXPECT_EQ(o.LurdMatch, 1);
     EXPECT_EQ(o.Normalize, 0);
-    EXPECT_EQ(o.searchRunning.load(), 0);
-    EXPECT_EQ(o.stopRequested.load(), 0);
-}
-
-TEST_F(OptionsTest, DeriveMatchCountsFromTilesSpacesAndPercentage) {
-    struct Case {
-        const char* name;
-        int32_t ignoreSpace;
-        int32_t percentage;
-        int64_t tiles;
-        int64_t spaces;
-        int64_t expectedTiles;
-        double expectedRequired;
-        double expectedAllowed;
-    };
-    const Case cases[] = {
-        {"all cells at 100", 1, 100, 4, 2, 4, 4.0, 0.0},
-        {"spaces counted when not ignored", 0, 100, 4, 2, 6, 6.0, 0.0},
-        {"half of five", 1, 50, 5, 0, 5, 2.5, 2.5},
-        {"three quarters with a space", 0, 75, 3, 1, 4, 3.0, 1.0},
-        {"spaces only, ignored", 1, 100, 0, 3, 0, 0.0, 0.0},
-        {"percentage above 100 used as read", 1, 150, 4, 0, 4, 6.0, -2.0},
-        {"percentage 0 used as read", 1, 0, 4, 0, 4, 0.0, 4.0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        searchOptions.IgnoreSpace = c.ignoreSpace;
-        searchOptions.MatchPercentage = c.percentage;
-        totalNumOfTiles = c.tiles;
-        totalNumOfSpaces = c.spaces;
-        derive_match_counts();
-        EXPECT_EQ(totalNumOfTiles, c.expectedTiles);
-        EXPECT_EQ(totalNumOfSpaces, c.spaces);
-        EXPECT_DOUBLE_EQ(searchOptions.numOfTilesMatchingPercentage, c.expectedRequired);
-        EXPECT_DOUBLE_EQ(searchOptions.numOfMismatchAllowed, c.expectedAllowed);
-    }
-}
-
-// The percentage is divided by 100 before it is multiplied: 14 / 100.0 * 50 is a little more
-// than 7, so 7 matched cells out of 50 are not enough at 14 per cent.
-TEST_F(OptionsTest, DeriveMatchCountsDividesBeforeMultiplying) {
-    searchOptions.MatchPercentage = 14;
-    totalNumOfTiles = 50;
-    totalNumOfSpaces = 0;
-    derive_match_counts();
-    EXPECT_GT(searchOptions.numOfTilesMatchingPercentage, 7.0);
-    EXPECT_EQ(searchOptions.numOfTilesMatchingPercentage, 14 / 100.0 * 50);
-}
-
-TEST_F(OptionsTest, DeriveMatchCountsFromAReadPattern) {
-    // Four non-space cells and two space cells ("-" is floor).
-    ASSERT_EQ(read_xsb_pattern(make_line_source("#$-\n.-@")), xsbPatternReady);
-    searchOptions.IgnoreSpace = 0;
-    derive_match_counts();
-    EXPECT_EQ(totalNumOfTiles, 6);
-    EXPECT_EQ(totalNumOfSpaces, 2);
-
-    ASSERT_EQ(read_xsb_pattern(make_line_source("#$-\n.-@")), xsbPatternReady);
-    searchOptions.IgnoreSpace = 1;
-    derive_match_counts();
-    EXPECT_EQ(totalNumOfTiles, 4);
-    EXPECT_EQ(totalNumOfSpaces, 2);
+    EXPECT_EQ(runState.searchRunning.load(), 0);
+    EXPECT_EQ(runState.stopRequested.load(), 0);
 }
 
 TEST_F(OptionsTest, DebugReportText) {
@@ -101,10 +46,7 @@ TEST_F(OptionsTest, DebugReportText) {
     searchOptions.Threshold = 0;
     searchOptions.HTML = 1;
     searchOptions.LurdMatch = 0;
-    totalNumOfTiles = 4;
-    totalNumOfSpaces = 1;
-    derive_match_counts();
-    EXPECT_EQ(debug_report_text(),
+    EXPECT_EQ(report_for(4, 1),
               "matchingIgnoreSpace = 0\r\n"
               "matchingPercentage = 50\r\n"
               "totalNumOfTiles = 5\r\n"
@@ -128,10 +70,7 @@ TEST_F(OptionsTest, DebugReportText) {
 
 TEST_F(OptionsTest, DebugReportShowsTheLow32BitsOfTheCountsAndWholeLargeValues) {
     searchOptions.MatchPercentage = 100;
-    totalNumOfTiles = (int64_t{1} << 32) + 7;
-    totalNumOfSpaces = (int64_t{1} << 33) + 2;
-    derive_match_counts();
-    const std::string report = debug_report_text();
+    const std::string report = report_for((int64_t{1} << 32) + 7, (int64_t{1} << 33) + 2);
     EXPECT_NE(report.find("\r\ntotalNumOfTiles = 7\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("\r\ntotalNumOfSpaces = 2\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("\r\nnumOfTilesMatchingPercentage = 4294967303.00\r\n"),
@@ -140,9 +79,7 @@ TEST_F(OptionsTest, DebugReportShowsTheLow32BitsOfTheCountsAndWholeLargeValues) 
 
     // A percentage read from the settings file is used as read, however large.
     searchOptions.MatchPercentage = 2147483647;
-    totalNumOfTiles = int64_t{1} << 62;
-    derive_match_counts();
-    const std::string large = debug_report_text();
+    const std::string large = report_for(int64_t{1} << 62, (int64_t{1} << 33) + 2);
     EXPECT_NE(large.find("\r\nmatchingPercentage = 2147483647\r\n"), std::string::npos);
     EXPECT_NE(large.find("\r\nnumOfTilesMatchingPercentage = 99035203096713556310097920.00\r\n"),
               std::string::npos)
@@ -150,14 +87,12 @@ TEST_F(OptionsTest, DebugReportShowsTheLow32BitsOfTheCountsAndWholeLargeValues) 
 }
 
 TEST_F(OptionsTest, DebugReportLeavesOutTheOtherOptions) {
-    totalNumOfTiles = 3;
-    derive_match_counts();
-    const std::string before = debug_report_text();
+    const std::string before = report_for(3, 0);
     searchOptions.AddWall = 0;
     searchOptions.IgnoreInvalid = 0;
     searchOptions.Debug = 1;
     searchOptions.Normalize = 1;
-    EXPECT_EQ(debug_report_text(), before);
+    EXPECT_EQ(report_for(3, 0), before);
 }
 
 }  // namespace

@@ -4,34 +4,28 @@
 #include <cstdio>
 #include <string>
 
-#include "search/options.h"
-#include "search/render.h"
-#include "test_support.h"
+#include "core_test.h"
+#include "report/render.h"
 
 namespace {
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public CoreTest {
 protected:
     void SetUp() override {
-        reset_core_state();
+        CoreTest::SetUp();
         path_ = make_temp_folder() + "/output.html";
     }
-    void TearDown() override {
-        if (searchOptions.resultsFile != nullptr) {
-            std::fclose(searchOptions.resultsFile);
-        }
-        reset_core_state();
-    }
 
-    // What print_level_html writes for `rows` with a results file open.
-    std::string html_of(const std::vector<std::string>& rows) {
-        searchOptions.resultsFile = std::fopen(path_.c_str(), "w");
-        EXPECT_NE(searchOptions.resultsFile, nullptr);
-        Level* level = level_from_rows(rows);
-        print_level_html(level);
-        free_level(level);
-        std::fclose(searchOptions.resultsFile);
-        searchOptions.resultsFile = nullptr;
+    // What print_level_html writes for `rows` to a results file.
+    std::string html_of(const Rows& rows) {
+        FILE* file = std::fopen(path_.c_str(), "w");
+        EXPECT_NE(file, nullptr);
+        if (file == nullptr) {
+            return "";
+        }
+        const LevelPtr level(level_from_rows(rows));
+        print_level_html(file, level.get());
+        std::fclose(file);
         return read_text_file(path_);
     }
 
@@ -39,11 +33,11 @@ protected:
 };
 
 TEST_F(RenderTest, TextRowsKeepEveryCellAndGoBetweenLineEnds) {
-    Level* level = level_from_rows({"#####", "#@$ #", "  ## "});
-    print_level_text(level);
+    const LevelPtr level(level_from_rows({"#####", "#@$ #", "  ## "}));
+    print_level_text(nullptr, level.get());
     EXPECT_EQ(recorded.output, "\r\n\r\n#####\r\n#@$ #\r\n  ## \r\n\r\n");
-    EXPECT_EQ(level_rows(level), (std::vector<std::string>{"#####", "#@$ #", "  ## "}));
-    free_level(level);
+    EXPECT_EQ(level_text(level.get()), recorded.output);
+    EXPECT_EQ(level_rows(level.get()), (Rows{"#####", "#@$ #", "  ## "}));
 }
 
 TEST_F(RenderTest, HtmlOfWallsIsPicturesThenPreformattedCopy) {
@@ -72,15 +66,11 @@ TEST_F(RenderTest, HtmlNamesOneTilePerCellAndNoneForOtherCharacters) {
               "\n</pre><br>\n");
 }
 
-TEST_F(RenderTest, HtmlWritesNothingWithHtmlOffOrNoResultsFile) {
-    searchOptions.HTML = 0;
-    EXPECT_EQ(html_of({"#@#"}), "");
-
-    // With HTML on but no results file (it could not be created), nothing is written anywhere.
-    searchOptions.HTML = 1;
-    Level* level = level_from_rows({"#@#"});
-    print_level_html(level);
-    free_level(level);
+// With no results file (HTML off, or it could not be created), nothing is written anywhere.
+// That HTML off leaves an open results file alone is the file search's part.
+TEST_F(RenderTest, HtmlWritesNothingWithoutAResultsFile) {
+    const LevelPtr level(level_from_rows({"#@#"}));
+    print_level_html(nullptr, level.get());
     EXPECT_EQ(recorded.output, "");
 }
 

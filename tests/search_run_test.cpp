@@ -5,44 +5,39 @@
 #include <string>
 #include <vector>
 
-#include "pattern/line_source.h"
-#include "pattern/xsb_reader.h"
+#include "base/options.h"
+#include "core_test.h"
 #include "search/begin_search.h"
-#include "search/options.h"
+#include "search/run_state.h"
 #include "search/search_run.h"
-#include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const beginLine = "\r\nSearching process begins.\r\n";
-const char* const endLine = "\r\nSearching process ends.\r\n";
-const char* const stopLine = "\r\nSearching process was stopped by user.\r\n";
+const std::string& beginLine = searchBeginsLine;
+const std::string& endLine = searchEndsLine;
+const std::string& stopLine = searchStoppedLine;
 const std::string matchingLevel = "#####\r\n#@$.#\r\n#####\r\n";
-const std::string roomRendering = "\r\n\r\n#####\r\n#@$.#\r\n#####\r\n\r\n";
+const std::string roomRendering = text_rendering({"#####", "#@$.#", "#####"});
 
 // The pane report of the room of `matchingLevel` found as level `number` on lines `first`
 // to `first` + 2, without its rendering.
 std::string room_report(const std::string& path, long long number = 1, long long first = 1) {
-    return "\r\nmatchedCount = 3\r\nMatched 100.00%.\r\nWe have a matched level from line number " +
-           std::to_string(first) + " to " + std::to_string(first + 2) + " in the file\r\n\"" +
-           path + "\"\r\n(Level " + std::to_string(number) + " in the file.)";
+    return pane_match_report(3, "100.00", first, first + 2, path, number);
 }
 
-class SearchRunTest : public ::testing::Test {
+class SearchRunTest : public CoreTest {
 protected:
     void SetUp() override {
-        reset_core_state();
+        CoreTest::SetUp();
         root_ = make_temp_folder();
         resultsPath_ = recorded.executableFolder + "output.html";
-        ASSERT_EQ(read_xsb_pattern(make_line_source("@$.")), xsbPatternReady);
-        derive_match_counts();
-        searchOptions.searchPath = root_;
+        runState.pattern = pattern_from_rows({"@$."}, searchOptions);
+        runState.searchPath = root_;
         // As Begin Search leaves it for the worker.
-        searchOptions.searchRunning = 1;
+        runState.searchRunning = 1;
     }
-    void TearDown() override { reset_core_state(); }
 
     // Writes `bytes` to `relative` below the root, making its folders.
     std::string put(const std::string& relative, const std::string& bytes = matchingLevel) {
@@ -59,10 +54,10 @@ protected:
     void run() {
         recorded.output.clear();
         recorded.titles.clear();
-        searchOptions.searchRunning = 1;
-        EXPECT_EQ(search_thread(), 1);
-        EXPECT_EQ(searchOptions.searchRunning.load(), 0);
-        EXPECT_EQ(searchOptions.resultsFile, nullptr);
+        runState.searchRunning = 1;
+        search_thread();
+        EXPECT_EQ(runState.searchRunning.load(), 0);
+        EXPECT_EQ(runState.resultsFile, nullptr);
     }
     std::vector<std::string> titles_for(const std::vector<std::string>& relatives) {
         std::vector<std::string> titles;
@@ -79,11 +74,11 @@ protected:
 
 TEST_F(SearchRunTest, EmptyFolderGivesBeginAndEndLinesAndAHeadedResultsFile) {
     run();
-    EXPECT_EQ(recorded.output, std::string(beginLine) + endLine);
+    EXPECT_EQ(recorded.output, beginLine + endLine);
     EXPECT_EQ(read_text_file(resultsPath_), "<h1>Search Results</h1>\n\n");
     EXPECT_EQ(recorded.openedFiles, std::vector<std::string>{resultsPath_});
     EXPECT_EQ(recorded.titles, std::vector<std::string>{"Boxhound"});
-    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+    EXPECT_EQ(runState.stopRequested.load(), 0);
 }
 
 TEST_F(SearchRunTest, CollectionFilesAreNamedByTheirLastThreeCharacters) {
@@ -123,9 +118,7 @@ TEST_F(SearchRunTest, ResultsFileIsRewrittenByEveryRunAndOpenedAtTheEnd) {
     const std::string path = put("a.txt", matchingLevel + "Title: T & U\r\n");
     write_file(resultsPath_, "an earlier page that is longer than this run's page\n");
     const std::string page =
-        "<h1>Search Results</h1>\n\n<br><hr>\n\r\n<p>matchedCount = 3\r\n<p>Matched 100.00%.\r\n"
-        "<p>We have a matched level from line number 1 to 3 in the file\r\n\"" +
-        path + "\"\r\n<p>(Level 1 in the file.)<br>";
+        "<h1>Search Results</h1>\n\n" + page_match_report(3, "100.00", 1, 3, path, 1) + "<br>";
     for (int pass = 0; pass < 2; pass++) {
         SCOPED_TRACE(pass);
         recorded.openedFiles.clear();
@@ -154,7 +147,7 @@ TEST_F(SearchRunTest, ResultsFileThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
         put("a.txt", matchingLevel + "Title: t\r\n\r\n#####\r\n# $.#\r\n#####\r\n");
     searchOptions.IgnoreInvalid = 0;
     const std::string unwritable = recorded.executableFolder + "missing/output.html";
-    searchOptions.resultsPath = unwritable;
+    runState.resultsPath = unwritable;
     run();
     EXPECT_EQ(recorded.output,
               "Error: cannot create results file \"" + unwritable + "\"\r\n" + beginLine +
@@ -202,7 +195,7 @@ TEST_F(SearchRunTest, FirstMatchEndsTheRun) {
     EXPECT_EQ(recorded.output,
               beginLine + room_report(first) + roomRendering + "Title: a\n" + endLine);
     EXPECT_EQ(recorded.titles, titles_for({"A", "A/a.txt"}));
-    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+    EXPECT_EQ(runState.stopRequested.load(), 0);
 }
 
 TEST_F(SearchRunTest, StopWhileAFileIsSearched) {
@@ -219,7 +212,7 @@ TEST_F(SearchRunTest, StopWhileAFileIsSearched) {
     // The report in hand is finished; no further level, file or folder is started.
     EXPECT_EQ(recorded.output, beginLine + room_report(first) + stopLine + roomRendering + endLine);
     EXPECT_EQ(recorded.titles, titles_for({"A", "A/x.txt"}));
-    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+    EXPECT_EQ(runState.stopRequested.load(), 0);
 }
 
 TEST_F(SearchRunTest, StopAfterTheWalkDoesNotCutTheNextRunShort) {
@@ -232,12 +225,12 @@ TEST_F(SearchRunTest, StopAfterTheWalkDoesNotCutTheNextRunShort) {
     };
     run();
     EXPECT_EQ(recorded.output, beginLine + room_report(path) + roomRendering + endLine + stopLine);
-    EXPECT_EQ(searchOptions.stopRequested.load(), 1);
+    EXPECT_EQ(runState.stopRequested.load(), 1);
 
     recorded.onOutput = nullptr;
     run();
     EXPECT_EQ(recorded.output, beginLine + room_report(path) + roomRendering + endLine);
-    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+    EXPECT_EQ(runState.stopRequested.load(), 0);
 }
 
 // A file that vanishes before it is opened is reported and passed over; a folder that vanishes
@@ -276,13 +269,13 @@ TEST_F(SearchRunTest, TabInALevelEndsTheRun) {
                                    endLine);
     EXPECT_EQ(recorded.titles, titles_for({"A", "A/a.txt"}));
     EXPECT_EQ(recorded.messageBoxes.size(), 1u);
-    EXPECT_EQ(searchOptions.stopRequested.load(), 0);
+    EXPECT_EQ(runState.stopRequested.load(), 0);
 }
 
 TEST_F(SearchRunTest, LeftOverStopRequestIsClearedWhenARunBegins) {
     const std::string path = put("a.txt");
     searchOptions.HTML = 0;
-    searchOptions.stopRequested = 1;
+    runState.stopRequested = 1;
     run();
     EXPECT_EQ(recorded.output, beginLine + room_report(path) + roomRendering + endLine);
 }

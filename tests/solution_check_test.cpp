@@ -2,32 +2,32 @@
 #include <gtest/gtest.h>
 
 #include "pattern/solution_check.h"
-#include "test_support.h"
+#include "testing/test_support.h"
 
-TEST(SolutionCheck, ReplaysUnderTheOrdinaryRules) {
+TEST(SolutionCheckTest, ReplaysUnderTheOrdinaryRules) {
     struct Case {
         const char* name;
         std::vector<std::string> level;
         const char* moves;
-        int solved;
+        bool solved;
     };
     const std::vector<std::string> corridor = {"#@$.#"};
     const Case cases[] = {
-        {"push", corridor, "R", 1},
-        {"case ignored", corridor, "r", 1},
-        {"push against the wall after solving", corridor, "rr", 0},
-        {"walk into a wall", corridor, "l", 0},
-        {"step off the grid", {"@", "."}, "u", 0},
-        {"box pushed off the grid", {" @$"}, "r", 0},
-        {"box against a box", {"#@$$.#"}, "r", 0},
-        {"nothing to do", {"#@*#"}, "", 1},
-        {"legal walk keeps it solved", {"#@ *#"}, "rl", 1},
-        {"unsolved at the end", {"#@$ .#"}, "r", 0},
-        {"stray character after solving", corridor, "r1", 0},
-        {"push from a goal", {"#+$ .#", "#  * #"}, "rr", 1},
-        {"last pusher starts", {"#@ $.@#"}, "l", 0},
-        {"last pusher starts, then pushes", {"#@. $@#"}, "lL", 1},
-        {"no pusher", {"#$.#"}, "", 0},
+        {"push", corridor, "R", true},
+        {"case ignored", corridor, "r", true},
+        {"push against the wall after solving", corridor, "rr", false},
+        {"walk into a wall", corridor, "l", false},
+        {"step off the grid", {"@", "."}, "u", false},
+        {"box pushed off the grid", {" @$"}, "r", false},
+        {"box against a box", {"#@$$.#"}, "r", false},
+        {"nothing to do", {"#@*#"}, "", true},
+        {"legal walk keeps it solved", {"#@ *#"}, "rl", true},
+        {"unsolved at the end", {"#@$ .#"}, "r", false},
+        {"stray character after solving", corridor, "r1", false},
+        {"push from a goal", {"#+$ .#", "#  * #"}, "rr", true},
+        {"last pusher starts", {"#@ $.@#"}, "l", false},
+        {"last pusher starts, then pushes", {"#@. $@#"}, "lL", true},
+        {"no pusher", {"#$.#"}, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -36,5 +36,5 @@ TEST(SolutionCheck, ReplaysUnderTheOrdinaryRules) {
         EXPECT_EQ(level_rows(level), c.level);
         free_level(level);
     }
-    EXPECT_EQ(is_lurd_solution(nullptr, "r"), 0);
+    EXPECT_FALSE(is_lurd_solution(nullptr, "r"));
 }

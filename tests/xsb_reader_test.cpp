@@ -1,22 +1,23 @@
 // xsb_reader_test.cpp: reading the pattern text as an XSB pattern.
 #include <gtest/gtest.h>
 
-#include "grid/transform.h"
+#include "base/options.h"
+#include "core_test.h"
 #include "pattern/line_source.h"
 #include "pattern/xsb_reader.h"
-#include "search/options.h"
-#include "test_support.h"
 
-using Rows = std::vector<std::string>;
-
-class XsbReader : public testing::Test {
+class XsbReaderTest : public CoreTest {
 protected:
-    void SetUp() override { reset_core_state(); }
-    void TearDown() override { reset_core_state(); }
-    int read(const std::string& text) { return read_xsb_pattern(make_line_source(text)); }
+    // Reads `text` with the current options into pattern_, adding to paneText_.
+    XsbResult read(const std::string& text) {
+        return read_xsb_pattern(make_line_source(text), searchOptions, pattern_, paneText_);
+    }
+
+    CompiledPattern pattern_;
+    std::string paneText_;
 };
 
-TEST_F(XsbReader, ReadsTheFirstBlockOfPatternRows) {
+TEST_F(XsbReaderTest, ReadsTheFirstBlockOfPatternRows) {
     struct Case {
         const char* name;
         int addWall;
@@ -42,23 +43,25 @@ TEST_F(XsbReader, ReadsTheFirstBlockOfPatternRows) {
         SCOPED_TRACE(c.name);
         reset_core_state();
         searchOptions.AddWall = c.addWall;
-        searchOptions.patternFromLurd = 1;
+        pattern_.patternFromLurd = true;
+        paneText_.clear();
         ASSERT_EQ(read(c.text), xsbPatternReady);
-        EXPECT_EQ(level_rows(currentPattern), c.pattern);
-        EXPECT_EQ(totalNumOfTiles, c.tiles);
-        EXPECT_EQ(totalNumOfSpaces, c.spaces);
-        EXPECT_EQ(searchOptions.patternFromLurd, 0);
-        EXPECT_EQ(level_rows(patternVariants[0]), c.pattern);
+        EXPECT_EQ(level_rows(pattern_.currentPattern.get()), c.pattern);
+        EXPECT_EQ(pattern_.totalNumOfTiles, c.tiles);
+        EXPECT_EQ(pattern_.totalNumOfSpaces, c.spaces);
+        EXPECT_FALSE(pattern_.patternFromLurd);
+        EXPECT_EQ(level_rows(pattern_.patternVariants[0].get()), c.pattern);
+        EXPECT_EQ(paneText_, "");
         EXPECT_EQ(recorded.output, "");
     }
 }
 
-TEST_F(XsbReader, RefusesTextsWithoutAUsablePattern) {
+TEST_F(XsbReaderTest, RefusesTextsWithoutAUsablePattern) {
     struct Case {
         const char* name;
         int addWall;
         std::string text;
-        int result;
+        XsbResult result;
     };
     const std::string longRow(501, '#');
     std::string manyRows;
@@ -82,39 +85,44 @@ TEST_F(XsbReader, RefusesTextsWithoutAUsablePattern) {
         SCOPED_TRACE(c.name);
         reset_core_state();
         searchOptions.AddWall = c.addWall;
+        pattern_ = CompiledPattern{};
         EXPECT_EQ(read(c.text), c.result);
-        EXPECT_EQ(currentPattern, nullptr);
+        EXPECT_EQ(pattern_.currentPattern, nullptr);
+        EXPECT_EQ(pattern_.patternVariants[0], nullptr);
     }
     searchOptions.AddWall = 1;
     EXPECT_EQ(read(std::string(500, '#')), xsbPatternReady);
 }
 
-TEST_F(XsbReader, NamesTheInvalidCharacterAndItsLine) {
+TEST_F(XsbReaderTest, NamesTheInvalidCharacterAndItsLine) {
     ASSERT_EQ(read("#\n#\t$"), xsbInvalidCharacter);
-    EXPECT_EQ(recorded.output,
+    EXPECT_EQ(recorded.output, "");
+    EXPECT_EQ(paneText_,
               "Error: invalid character \"\t\" in input file on line 2\n"
               "\r\nindex=1\r\nline=#\t$\r\n");
 }
 
-TEST_F(XsbReader, FailureKeepsThePreviousPattern) {
+TEST_F(XsbReaderTest, FailureKeepsThePreviousPattern) {
     ASSERT_EQ(read("#@#"), xsbPatternReady);
-    Level* before = currentPattern;
-    searchOptions.patternFromLurd = 1;
+    const Level* before = pattern_.currentPattern.get();
+    pattern_.patternFromLurd = true;
+    pattern_.lurdString = "rR";
     EXPECT_EQ(read("#\v#"), xsbInvalidCharacter);
-    EXPECT_EQ(currentPattern, before);
-    EXPECT_EQ(level_rows(patternVariants[0]), Rows{"#@#"});
-    EXPECT_EQ(totalNumOfTiles, 3);
-    EXPECT_EQ(searchOptions.patternFromLurd, 0);
+    EXPECT_EQ(pattern_.currentPattern.get(), before);
+    EXPECT_EQ(level_rows(pattern_.patternVariants[0].get()), Rows{"#@#"});
+    EXPECT_EQ(pattern_.totalNumOfTiles, 3);
+    EXPECT_TRUE(pattern_.patternFromLurd);
+    EXPECT_EQ(pattern_.lurdString, "rR");
 }
 
-TEST_F(XsbReader, DebugShowsTheSizesAndThePattern) {
+TEST_F(XsbReaderTest, DebugShowsTheSizesAndThePattern) {
     searchOptions.Debug = 1;
     ASSERT_EQ(read("#$#"), xsbPatternReady);
-    EXPECT_EQ(recorded.output, "\r\nXSB pattern has row = 1, col = 3\r\n\r\n#$#\r\n\r\n");
-    recorded.output.clear();
+    EXPECT_EQ(paneText_, "\r\nXSB pattern has row = 1, col = 3\r\n\r\n#$#\r\n\r\n");
+    paneText_.clear();
     searchOptions.AddWall = 0;
     ASSERT_EQ(read("#####\n#$ .#\n#####"), xsbPatternReady);
-    EXPECT_EQ(recorded.output,
+    EXPECT_EQ(paneText_,
               "\r\nXSB pattern (before removing outter wall) has row = 3, col = 5"
               "\r\nXSB pattern (after removing outter wall) has row = 1, col = 3"
               "\r\n\r\n$ .\r\n\r\n");

@@ -4,9 +4,6 @@
 //   corpus_check searches CORPUS    search the folder of every solved level with its solution
 //                                   as the pattern at 1 per cent, and look for its report
 // CORPUS holds levels/ and solutions.tsv. The searches run in this process, one after another.
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -15,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "grid/transform.h"
+#include "base/options.h"
+#include "base/platform.h"
+#include "collection/collection_reader.h"
 #include "pattern/lurd_to_xsb.h"
 #include "pattern/solution_check.h"
 #include "search/begin_search.h"
-#include "search/collection_reader.h"
-#include "search/options.h"
-#include "search/platform.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -134,16 +131,18 @@ int check_solutions(const std::string& corpus) {
             levels = read_levels(corpus + "/levels/" + s.file, &invalid, &error);
             lastFile = s.file;
         }
-        lastOutput.clear();
-        if (LURD2XSB(s.moves.c_str(), static_cast<int32_t>(s.moves.size()) - 1)) {
+        CompiledPattern pattern;
+        std::string paneText;
+        if (LURD2XSB(s.moves.c_str(), static_cast<int32_t>(s.moves.size()) - 1, searchOptions,
+                     pattern, paneText)) {
             converted++;
         } else {
             failures++;
             std::printf("conversion failed: %s level %lld: %s\n", s.file.c_str(), s.level,
-                        lastOutput.c_str());
+                        paneText.substr(0, 4096).c_str());
         }
         auto found = levels.find(s.level);
-        if (found != levels.end() && is_lurd_solution(found->second, s.moves.c_str()) == 1) {
+        if (found != levels.end() && is_lurd_solution(found->second, s.moves.c_str())) {
             solved++;
         } else {
             failures++;
@@ -176,58 +175,31 @@ int check_searches(const std::string& corpus) {
                         outcome.result, outcome.message.c_str());
         }
     }
-    std::printf("searches reporting the solved level %d, not reporting it %d\n", reported,
-                missing);
+    std::printf("searches reporting the solved level %d, not reporting it %d\n", reported, missing);
     return missing == 0 ? 0 : 1;
 }
 
 }  // namespace
-
-
-bool list_folder(const std::string& folder, std::vector<FolderEntry>& entries) {
-    DIR* directory = opendir(folder.c_str());
-    if (directory == nullptr) {
-        return false;
-    }
-    while (dirent* entry = readdir(directory)) {
-        if (entry->d_type == DT_DIR || entry->d_type == DT_REG) {
-            entries.push_back({entry->d_name, entry->d_type == DT_DIR});
-        }
-    }
-    closedir(directory);
-    return true;
-}
-
-bool is_folder(const std::string& path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-std::string executable_folder() { return "./"; }
-char path_separator() { return '/'; }
-std::size_t max_path_length() { return 4095; }
-void set_window_title(Window, const char*) {}
-void open_with_system_handler(const std::string&) {}
-void show_message_box(Window, const char* caption, const char* text) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-}
-bool start_worker(void (*body)()) {
-    body();
-    return true;
-}
-void append_output(Window, const char* text) {
-    if (!reportSeen && !wantedReport.empty() && std::strstr(text, wantedReport.c_str())) {
-        reportSeen = true;
-    }
-    if (lastOutput.size() < 4096) {
-        lastOutput += text;
-    }
-}
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: corpus_check levels|solutions|searches CORPUS\n");
         return 2;
     }
+    // The searches run on the recording platform; only what a search writes to the pane is
+    // looked at, and none of it is kept.
+    reset_core_state();
+    recorded.maxPathLength = 4095;
+    recorded.onOutput = [](const std::string& text) {
+        if (!reportSeen && !wantedReport.empty() && text.find(wantedReport) != std::string::npos) {
+            reportSeen = true;
+        }
+        if (lastOutput.size() < 4096) {
+            lastOutput += text;
+        }
+        recorded.output.clear();
+    };
+    recorded.onTitle = [](const std::string&) { recorded.titles.clear(); };
     const std::string what = argv[1];
     if (what == "levels") {
         return check_levels(argv[2]);

@@ -195,23 +195,17 @@ struct Closer {
     ~Closer() { close(p); }
 };
 
-HWND item(const Program& p, int id) {
-    return GetDlgItem(p.window, id);
-}
+HWND item(const Program& p, int id) { return GetDlgItem(p.window, id); }
 
 void set_text(const Program& p, int id, const std::string& text) {
     SendMessageA(item(p, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 // A click that returns once the program has handled it.
-void click(const Program& p, int id) {
-    SendMessageA(item(p, id), BM_CLICK, 0, 0);
-}
+void click(const Program& p, int id) { SendMessageA(item(p, id), BM_CLICK, 0, 0); }
 
 // A click whose handling may open a modal box: returns at once.
-void click_async(const Program& p, int id) {
-    PostMessageA(item(p, id), BM_CLICK, 0, 0);
-}
+void click_async(const Program& p, int id) { PostMessageA(item(p, id), BM_CLICK, 0, 0); }
 
 bool checked(const Program& p, int id) {
     return SendMessageA(item(p, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -236,13 +230,9 @@ void pick_percentage(const Program& p, int percentage) {
                  reinterpret_cast<LPARAM>(list));
 }
 
-std::string pane(const Program& p) {
-    return text_of(item(p, IDC_OUTPUT));
-}
+std::string pane(const Program& p) { return text_of(item(p, IDC_OUTPUT)); }
 
-bool idle(const Program& p) {
-    return text_of(p.window) == "Boxhound";
-}
+bool idle(const Program& p) { return text_of(p.window) == "Boxhound"; }
 
 // Waits for the end of the run that the last Begin Search started.
 void wait_for_end(const Program& p, std::size_t endsBefore = 0) {

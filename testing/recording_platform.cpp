@@ -1,11 +1,13 @@
-// test_platform.cpp: a platform that records what the core asks of it, runs the worker on the
-// calling thread, and lists folders in name order so that runs are repeatable.
+// recording_platform.cpp: a platform that records what the core asks of it, runs the worker on
+// the calling thread, and lists folders in name order so that runs are repeatable. Tests,
+// benchmarks and tools run the core on it.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
-#include "search/platform.h"
-#include "test_support.h"
+#include "base/platform.h"
+#include "testing/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -18,8 +20,13 @@ bool list_folder(const std::string& folder, std::vector<FolderEntry>& entries) {
         return false;
     }
     for (const fs::directory_entry& entry : it) {
-        if (entry.is_directory() || entry.is_regular_file()) {
-            entries.push_back({entry.path().filename().u8string(), entry.is_directory()});
+        // Links are neither searched nor descended into, whatever they point at.
+        const fs::file_status status = entry.symlink_status(error);
+        if (error) {
+            continue;
+        }
+        if (fs::is_directory(status) || fs::is_regular_file(status)) {
+            entries.push_back({entry.path().filename().u8string(), fs::is_directory(status)});
         }
     }
     std::sort(entries.begin(), entries.end(),
@@ -36,9 +43,9 @@ std::string executable_folder() { return recorded.executableFolder; }
 
 char path_separator() { return '/'; }
 
-std::size_t max_path_length() { return 259; }
+std::size_t max_path_length() { return recorded.maxPathLength; }
 
-void set_window_title(Window, const char* text) {
+void set_window_title(Frontend*, const char* text) {
     recorded.titles.push_back(text);
     if (recorded.onTitle) {
         recorded.onTitle(text);
@@ -47,7 +54,7 @@ void set_window_title(Window, const char* text) {
 
 void open_with_system_handler(const std::string& path) { recorded.openedFiles.push_back(path); }
 
-void show_message_box(Window, const char* caption, const char* text) {
+void show_message_box(Frontend*, const char* caption, const char* text) {
     recorded.messageBoxes.emplace_back(caption, text);
     // A death test sees the box on standard error, after the line written before it.
     std::fprintf(stderr, "box %s: %s\n", caption, text);
@@ -61,9 +68,16 @@ bool start_worker(void (*body)()) {
     return true;
 }
 
-void append_output(Window, const char* text) {
+void append_output(Frontend*, const char* text) {
     recorded.output += text;
     if (recorded.onOutput) {
         recorded.onOutput(text);
     }
+}
+
+void fatal_out_of_memory(const char* line, const char* boxText) {
+    std::fputs(line, stderr);
+    std::fflush(stderr);
+    show_message_box(nullptr, "Debug", boxText);
+    std::exit(1);
 }

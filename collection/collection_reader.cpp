@@ -1,6 +1,6 @@
 // collection_reader.cpp: reads a collection file line by line, whatever its line ends, and
 // cuts it into levels on a working grid, counting lines and levels for the reports.
-#include "search/collection_reader.h"
+#include "collection/collection_reader.h"
 
 #include <cstring>
 
@@ -93,8 +93,7 @@ void reset_grid(CollectionReader* reader) {
     reader->longestRow = 0;
 }
 
-ReadResult row_error(CollectionReader* reader, LevelRead* result, ReadResult error,
-                     int64_t line) {
+ReadResult row_error(CollectionReader* reader, LevelRead* result, ReadResult error, int64_t line) {
     result->errorLine = line;
     result->errorText = reader->line;
     reset_grid(reader);
@@ -179,7 +178,7 @@ ReadResult read_next_level(CollectionReader* reader, LevelRead* result,
     return readLevel;
 }
 
-int validate_level(const Level* level) {
+LevelCheck validate_level(const Level* level) {
     int boxes = 0;
     int goals = 0;
     bool playerSeen = false;
@@ -188,7 +187,7 @@ int validate_level(const Level* level) {
         const char c = level->cells[i];
         if (c == '@' || c == '+') {
             if (playerSeen) {
-                return 1;
+                return levelTwoPlayers;
             }
             playerSeen = true;
         }
@@ -200,24 +199,24 @@ int validate_level(const Level* level) {
         }
     }
     if (!playerSeen) {
-        return 4;
+        return levelNoPlayer;
     }
     if (boxes > goals) {
-        return 2;
+        return levelMoreBoxes;
     }
     if (goals > boxes) {
-        return 3;
+        return levelMoreGoals;
     }
-    return 0;
+    return levelValid;
 }
 
-const char* validity_reason(int code) {
+const char* validity_reason(LevelCheck code) {
     switch (code) {
-        case 4:
+        case levelNoPlayer:
             return "this level has no player.\r\n";
-        case 1:
+        case levelTwoPlayers:
             return "this level has more than one player.\r\n";
-        case 2:
+        case levelMoreBoxes:
             return "this level has more boxes than goals.\r\n";
         default:
             return "this level has more goals than boxes.\r\n";

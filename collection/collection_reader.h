@@ -6,11 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "base/limits.h"
 #include "grid/level.h"
-
-// The width and height of the working grid; a level row holds at most MAX_LEVEL_SIZE - 2
-// characters and a level at most MAX_LEVEL_SIZE rows.
-constexpr int MAX_LEVEL_SIZE = 500;
 
 // A file read byte by byte with one byte of push-back and a sticky end-of-file indicator.
 struct ByteFile {
@@ -36,11 +33,20 @@ enum ReadResult {
     readTooManyRows,
 };
 
+// The verdict on a level's pieces, by the numbers the reports have always used.
+enum LevelCheck {
+    levelValid = 0,
+    levelTwoPlayers = 1,
+    levelMoreBoxes = 2,
+    levelMoreGoals = 3,
+    levelNoPlayer = 4,
+};
+
 // What read_next_level found. `level` belongs to the caller; `endLine` and `errorText` point
 // into the reader's line buffer and stay valid until the next read.
 struct LevelRead {
     Level* level = nullptr;
-    int code = 0;
+    LevelCheck code = levelValid;
     int64_t firstLine = 0;
     int64_t lastLine = 0;
     int64_t levelNumber = 0;
@@ -73,7 +79,6 @@ ReadResult read_next_level(CollectionReader* reader, LevelRead* result,
                            const std::function<void(const char*)>& betweenLine);
 void close_collection(CollectionReader* reader);
 
-// 0 valid, 1 more than one player, 2 more boxes than goals, 3 more goals than boxes, 4 no player.
-int validate_level(const Level* level);
+LevelCheck validate_level(const Level* level);
 // The report text of a validity code, ended with CR LF.
-const char* validity_reason(int code);
+const char* validity_reason(LevelCheck code);

@@ -1,19 +1,15 @@
 // platform.h: what the search needs from the system it runs on. The command line implements
-// these in cli/platform_posix.cpp, the window in shell/platform_win32.cpp, and the tests with
-// a recording stand-in.
+// these in cli/platform_posix.cpp, the window in shell/platform_win32.cpp, and the tests, the
+// benchmarks and the tools with the recording platform in testing/.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-// The main window (or, without a window system, the text sink) that output and titles go to.
-using Window = void*;
-
-// The window that output, titles and message boxes of a search belong to. Set by the front end.
-extern Window mainWindow;
-// The owner of the out-of-memory message box: the window of the running search, else none.
-extern Window messageBoxOwner;
+// The front end that output, titles and message boxes go to: the window, or the command line's
+// standard streams. Each front end defines it; the core only passes it on.
+struct Frontend;
 
 struct FolderEntry {
     std::string name;
@@ -32,14 +28,19 @@ char path_separator();
 // The longest path, in characters, that the system accepts.
 std::size_t max_path_length();
 
-// Shows `text` as the title of `window` (the command line shows it as its progress line).
-void set_window_title(Window window, const char* text);
+// Shows `text` as the title of the front end's window (the command line shows it as its
+// progress line).
+void set_window_title(Frontend* frontend, const char* text);
 // Shows the file at `path` with the system's default handler.
 void open_with_system_handler(const std::string& path);
 // Shows a modal message box owned by `owner` (may be null) and waits until it is closed.
-void show_message_box(Window owner, const char* caption, const char* text);
+void show_message_box(Frontend* owner, const char* caption, const char* text);
 // Starts `body` on a new thread that nobody waits for. False when no thread could be started.
 bool start_worker(void (*body)());
 
-// Appends `text` unchanged to the output pane of `window`.
-void append_output(Window window, const char* text);
+// Appends `text` unchanged to the output pane of `frontend`.
+void append_output(Frontend* frontend, const char* text);
+
+// Memory ran out: writes `line` to standard error, shows `boxText` in a message box captioned
+// "Debug" and ends the process with status 1.
+[[noreturn]] void fatal_out_of_memory(const char* line, const char* boxText);

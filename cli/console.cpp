@@ -1,0 +1,124 @@
+// console.cpp: the command line's standard output (the output pane) and standard error
+// (message boxes and the progress line that stands in for the window title).
+#include "cli/console.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "search/run_state.h"
+
+namespace {
+
+std::mutex consoleMutex;
+std::string currentTitle;
+bool progressShown = false;
+bool stderrIsTerminal = false;
+bool outputClosed = false;
+bool openResultsFile = false;
+
+// Erases the progress line; the console mutex is held.
+void erase_progress_locked() {
+    if (progressShown) {
+        std::fputs("\r\033[K", stderr);
+        progressShown = false;
+    }
+}
+
+void write_error_locked(const std::string& line) {
+    erase_progress_locked();
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+void console_start(bool openResults) {
+    static char outputBuffer[1 << 16];
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    stderrIsTerminal = isatty(STDERR_FILENO) != 0;
+    openResultsFile = openResults;
+}
+
+void console_show_progress() {
+    std::lock_guard<std::mutex> lock(consoleMutex);
+    if (!stderrIsTerminal || currentTitle.empty()) {
+        return;
+    }
+    std::string path = currentTitle;
+    const std::string prefix = std::string(idleTitle) + " - ";
+    if (path.compare(0, prefix.size(), prefix) == 0) {
+        path = path.substr(prefix.size());
+    }
+    char counts[160];
+    std::snprintf(counts, sizeof counts, "%lld files, %lld levels, %lld matches: ",
+                  static_cast<long long>(runState.progress.filesSearched.load()),
+                  static_cast<long long>(runState.progress.levelsSearched.load()),
+                  static_cast<long long>(runState.progress.matchesShown.load()));
+    std::string line = counts + path;
+    winsize size{};
+    std::size_t width = 80;
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        width = size.ws_col;
+    }
+    if (line.size() >= width) {
+        // Keep the counts and the end of the path.
+        const std::size_t keep =
+            width > std::strlen(counts) + 4 ? width - std::strlen(counts) - 4 : 0;
+        line = counts + std::string("...") + path.substr(path.size() - std::min(keep, path.size()));
+        line = line.substr(0, width - 1);
+    }
+    std::fputs("\r\033[K", stderr);
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    progressShown = true;
+}
+
+void console_finish() {
+    std::lock_guard<std::mutex> lock(consoleMutex);
+    erase_progress_locked();
+    std::fflush(stderr);
+    if (!outputClosed) {
+        std::fflush(stdout);
+    }
+}
+
+bool console_output_closed() {
+    std::lock_guard<std::mutex> lock(consoleMutex);
+    return outputClosed;
+}
+
+void console_error(const std::string& line) {
+    std::lock_guard<std::mutex> lock(consoleMutex);
+    write_error_locked(line);
+}
+
+void console_write(const char* text) {
+    std::lock_guard<std::mutex> lock(consoleMutex);
+    if (outputClosed) {
+        return;
+    }
+    const std::size_t length = std::strlen(text);
+    if (std::fwrite(text, 1, length, stdout) != length || std::ferror(stdout)) {
+        // The reader went away (a closed pipe): stop writing, and stop the run as its user
+        // would, without the stop line nobody can read.
+        outputClosed = true;
+        runState.stopRequested = 1;
+    }
+}
+
+void console_set_title(const char* text) {
+    std::lock_guard<std::mutex> lock(consoleMutex);
+    currentTitle = text;
+    if (currentTitle == idleTitle) {
+        currentTitle.clear();
+    }
+}
+
+bool console_opens_results() { return openResultsFile; }

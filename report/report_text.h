@@ -1,0 +1,38 @@
+// report_text.h: the sentences of the reports, each built once for the output pane and for the
+// results page, and the escaping the page needs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Where a report goes: the pane shows the text as it is; the page gets paragraph tags and an
+// escaped path.
+enum ReportTarget {
+    toPane,
+    toPage,
+};
+
+// Escapes & < > " for the results page.
+std::string html_escape(const char* text);
+// True when `text` holds a title or author marker ("title:", "Author:", ...).
+bool holds_marker(const char* text);
+
+// The head of a match report: the matched count and percentage, the lines and the file.
+std::string match_report_text(ReportTarget target, int64_t matchedCount, double percentage,
+                              int64_t firstLine, int64_t lastLine, const char* path,
+                              int64_t levelNumber);
+// The head of an invalid-level report, with the reason (ended by CR LF) and where the level is.
+std::string invalid_level_text(ReportTarget target, const char* reason, int64_t firstLine,
+                               int64_t lastLine, const char* path);
+// The verdict on the move string the pattern came from.
+const char* solution_verdict_text(bool solves);
+
+enum RowError {
+    rowHasTab,
+    rowTooLong,
+    levelTooTall,
+};
+// The pane line of a row error that ends the run.
+std::string row_error_text(RowError error, int64_t line, const char* path);
+// The message box text of a row error; `rowText` is the offending row.
+std::string row_error_box_text(RowError error, int64_t line, const char* path, const char* rowText);

@@ -1,0 +1,51 @@
+// run_state.h: the state of the search run that the front end and the search worker share:
+// where output goes, the folder, the compiled pattern, the results file, the flags and the
+// progress counts.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "base/options.h"
+#include "base/platform.h"
+#include "match/compiled_pattern.h"
+
+// What the run has done so far, for a progress display.
+struct SearchProgress {
+    std::atomic<int64_t> filesSearched{0};
+    std::atomic<int64_t> levelsSearched{0};
+    std::atomic<int64_t> matchesShown{0};
+};
+
+// Owned by the search: Begin Search fills it on the front end's thread while no run is going
+// on, then the worker reads it. The front end may only set `frontend` and `resultsPath`
+// between runs, and ask for a stop at any time.
+struct RunState {
+    // Where the output, titles and message boxes of the run go. Set by the front end.
+    Frontend* frontend = nullptr;
+    std::string searchPath;
+    // The pattern of the coming or running search.
+    CompiledPattern pattern;
+    // Where the run writes its results file; empty means "output.html" beside the executable.
+    std::string resultsPath;
+    // The results file of the run; open only during a run with HTML on.
+    FILE* resultsFile = nullptr;
+    // Set while a run is in progress; cleared by the worker as its last step.
+    std::atomic<int> searchRunning{0};
+    // The user's request to stop the run.
+    std::atomic<int> stopRequested{0};
+    SearchProgress progress;
+};
+
+extern RunState runState;
+
+// The title of the main window while no search runs.
+constexpr const char* idleTitle = "Boxhound";
+
+// Puts the run state back to its value at program start.
+void reset_run_state();
+
+// The debug report of the options and the pattern's counts, lines ended with CR LF.
+std::string debug_report_text(const SearchOptions& options, const CompiledPattern& pattern);

@@ -1,0 +1,86 @@
+// test_support.h: the recording platform the core runs on in tests, benchmarks and tools, and
+// helpers for grids, patterns, files and folders.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/limits.h"
+#include "base/options.h"
+#include "grid/level.h"
+#include "match/compiled_pattern.h"
+
+// The recording platform's front end: everything is recorded in `recorded`, whichever front end
+// a call names.
+struct Frontend {};
+
+// What the core asked of its platform.
+struct RecordedPlatform {
+    std::string output;
+    std::vector<std::string> titles;
+    std::vector<std::pair<std::string, std::string>> messageBoxes;
+    std::vector<std::string> openedFiles;
+    std::string executableFolder;
+    // The longest path the recorded system accepts: the window's limit unless a tool asks for
+    // more.
+    std::size_t maxPathLength = searchPathLimit;
+    bool workerFails = false;
+    // Called after a text has been recorded, so that a test can act in the middle of a run
+    // (ask for a stop, remove a file) the way the user or another program would.
+    std::function<void(const std::string& text)> onOutput;
+    std::function<void(const std::string& title)> onTitle;
+};
+
+extern RecordedPlatform recorded;
+
+// Puts the options, the run state and the recording back to their start values.
+void reset_core_state();
+
+// A grid's rows, top to bottom.
+using Rows = std::vector<std::string>;
+
+// The texts the core writes to the output pane and the results file, spelled out as the user
+// sees them, for the tests to compare against.
+
+// The lines that open, close and stop a run.
+extern const std::string searchBeginsLine;
+extern const std::string searchEndsLine;
+extern const std::string searchStoppedLine;
+// What the move-string reader writes when it gives up on each notation, and all three
+// together: the text of a pattern that holds no move string.
+extern const std::string noPlainLurdLine;
+extern const std::string noChineseLurdLine;
+extern const std::string noArrowLurdLine;
+extern const std::string noMoveStringText;
+
+// The pane head of a shown match, up to "(Level n in the file.)"; `percent` as shown
+// ("100.00").
+std::string pane_match_report(long long matched, const std::string& percent, long long first,
+                              long long last, const std::string& path, long long number);
+// The same head in the results file; `path` as the page shows it (escaped).
+std::string page_match_report(long long matched, const std::string& percent, long long first,
+                              long long last, const std::string& path, long long number);
+// A level's rows as the pane shows them.
+std::string text_rendering(const Rows& rows);
+// A level as the results page shows it: one tile picture per cell, then a preformatted copy.
+std::string html_rendering(const Rows& rows);
+
+// The pattern `rows` made ready for a search with `options`, as a reader and Begin Search make
+// it: counted, turned into its eight orientations, thresholds derived.
+CompiledPattern pattern_from_rows(const Rows& rows, const SearchOptions& options);
+
+// A new Level from rows written top to bottom; short rows are padded with floor.
+Level* level_from_rows(const std::vector<std::string>& rows);
+// `rows` with the short ones padded with floor, as level_from_rows stores them.
+std::vector<std::string> padded_rows(std::vector<std::string> rows);
+// The rows of a Level, top to bottom.
+std::vector<std::string> level_rows(const Level* level);
+
+// A fresh, empty folder under the system's temporary folder, ending without a separator.
+std::string make_temp_folder();
+void write_file(const std::string& path, const std::string& bytes);
+std::string read_file(const std::string& path);
+// Reads a file written in text mode as the program's text: on Windows CR LF becomes LF.
+std::string read_text_file(const std::string& path);
