@@ -8,6 +8,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=2
 
+echo "== house rules: includes point down a floor, the code is formatted"
+scripts/check_includes.sh
+clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h')
+
 echo "== native build and tests"
 cmake -S . -B build/native -DBOXHOUND_WERROR=ON >/dev/null
 cmake --build build/native --parallel "$jobs"
@@ -18,10 +22,8 @@ cmake -S . -B build/sanitize -DBOXHOUND_WERROR=ON -DBOXHOUND_SANITIZE=ON -DCMAKE
 cmake --build build/sanitize --parallel "$jobs"
 ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
 
-if [ -f shell/CMakeLists.txt ]; then
-    echo "== Windows build and tests under Wine"
-    cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DBOXHOUND_WERROR=ON \
-        -DBOXHOUND_NATIVE_CLI="$PWD/build/native/cli/boxhound" >/dev/null
-    cmake --build build/windows --parallel "$jobs"
-    ctest --test-dir build/windows --output-on-failure --timeout 3600
-fi
+echo "== Windows build and tests under Wine"
+cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DBOXHOUND_WERROR=ON \
+    -DBOXHOUND_NATIVE_CLI="$PWD/build/native/cli/boxhound" >/dev/null
+cmake --build build/windows --parallel "$jobs"
+ctest --test-dir build/windows --output-on-failure --timeout 3600
