@@ -4,23 +4,23 @@
 #include <cstring>
 
 const OptionSpec optionTable[10] = {
-    {"AddWall", "add-wall", &SearchOptions::AddWall, 1, true, 0, 1,
+    {"AddWall", "add-wall", nullptr, &SearchOptions::AddWall, 1, true, 0, 1,
      "keep the pattern's outer ring"},
-    {"IgnoreSpace", "ignore-space", &SearchOptions::IgnoreSpace, 1, true, 0, 1,
-     "do not compare the pattern's floor cells"},
-    {"IgnoreInvalid", "ignore-invalid", &SearchOptions::IgnoreInvalid, 1, true, 0, 1,
+    {"IgnoreSpace", "ignore-space", "matchingIgnoreSpace", &SearchOptions::IgnoreSpace, 1, true, 0,
+     1, "do not compare the pattern's floor cells"},
+    {"IgnoreInvalid", "ignore-invalid", nullptr, &SearchOptions::IgnoreInvalid, 1, true, 0, 1,
      "search invalid levels instead of reporting them"},
-    {"FirstMatch", "first-match", &SearchOptions::FirstMatch, 0, true, 0, 1,
+    {"FirstMatch", "first-match", "fast search", &SearchOptions::FirstMatch, 0, true, 0, 1,
      "stop the whole search at the first match"},
-    {"Threshold", "threshold", &SearchOptions::Threshold, 0, true, 0, 1,
+    {"Threshold", "threshold", "threshold search", &SearchOptions::Threshold, 0, true, 0, 1,
      "accept a placement as soon as enough cells matched"},
-    {"Debug", "debug", &SearchOptions::Debug, 0, true, 0, 1, "show diagnostics"},
-    {"MatchPercentage", "match-percentage", &SearchOptions::MatchPercentage, 100, false, 1, 100,
-     "share of the pattern's cells that must match, 1 to 100"},
-    {"HTML", "html", &SearchOptions::HTML, 1, true, 0, 1, "write the results page"},
-    {"LurdMatch", "lurd-match", &SearchOptions::LurdMatch, 1, true, 0, 1,
+    {"Debug", "debug", nullptr, &SearchOptions::Debug, 0, true, 0, 1, "show diagnostics"},
+    {"MatchPercentage", "match-percentage", "matchingPercentage", &SearchOptions::MatchPercentage,
+     100, false, 1, 100, "share of the pattern's cells that must match, 1 to 100"},
+    {"HTML", "html", "View HTML", &SearchOptions::HTML, 1, true, 0, 1, "write the results page"},
+    {"LurdMatch", "lurd-match", "LURD: match only", &SearchOptions::LurdMatch, 1, true, 0, 1,
      "with a one-case move string, report only levels it solves"},
-    {"Normalize", "normalize", &SearchOptions::Normalize, 0, true, 0, 1,
+    {"Normalize", "normalize", nullptr, &SearchOptions::Normalize, 0, true, 0, 1,
      "compare levels reduced to their reachable area"},
 };
 
@@ -43,4 +43,13 @@ const OptionSpec* find_option(const char* name) {
         }
     }
     return nullptr;
+}
+
+const OptionSpec& option_spec(int32_t SearchOptions::*member) {
+    for (const OptionSpec& spec : optionTable) {
+        if (spec.member == member) {
+            return spec;
+        }
+    }
+    return optionTable[0];
 }

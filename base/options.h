@@ -20,12 +20,13 @@ struct SearchOptions {
     int32_t Normalize;
 };
 
-// One option: its settings key, its command-line name, where it lives, its value at program
-// start, whether it is an on/off option (a checkbox), the values a user may give it, and the
-// words of its usage line.
+// One option: its settings key, its command-line name, its name in the debug report (null when
+// the report does not show it), where it lives, its value at program start, whether it is an
+// on/off option (a checkbox), the values a user may give it, and the words of its usage line.
 struct OptionSpec {
     const char* key;
     const char* flag;
+    const char* debugName;
     int32_t SearchOptions::*member;
     int32_t defaultValue;
     bool onOff;
@@ -47,3 +48,5 @@ SearchOptions default_search_options();
 void reset_search_options();
 // The spec of the option with the settings key or command-line name `name`, or null.
 const OptionSpec* find_option(const char* name);
+// The spec of the option kept in `member`.
+const OptionSpec& option_spec(int32_t SearchOptions::*member);

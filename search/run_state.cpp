@@ -19,10 +19,19 @@ void reset_run_state() {
     s.progress.matchesShown = 0;
 }
 
+namespace {
+
+// "NAME = VALUE" with the option's debug-report name, and `end` after the line end.
+std::string option_line(const SearchOptions& o, int32_t SearchOptions::*member, const char* end) {
+    return format_text("%s = %d\r\n%s", option_spec(member).debugName, o.*member, end);
+}
+
+}  // namespace
+
 std::string debug_report_text(const SearchOptions& o, const CompiledPattern& pattern) {
     std::string text;
-    text += format_text("matchingIgnoreSpace = %d\r\n", o.IgnoreSpace);
-    text += format_text("matchingPercentage = %d\r\n", o.MatchPercentage);
+    text += option_line(o, &SearchOptions::IgnoreSpace, "");
+    text += option_line(o, &SearchOptions::MatchPercentage, "");
     // The counts are shown through %d: their low 32 bits. The tiles include the spaces when
     // spaces are compared.
     text += format_text("totalNumOfTiles = %d\r\n", static_cast<int32_t>(pattern.countedCells));
@@ -31,10 +40,10 @@ std::string debug_report_text(const SearchOptions& o, const CompiledPattern& pat
     text += format_text("numOfTilesMatchingPercentage = %0.2lf\r\n",
                         pattern.numOfTilesMatchingPercentage);
     text += format_text("numOfMismatchAllowed = %0.2lf\r\n", pattern.numOfMismatchAllowed);
-    text += format_text("fast search = %d\r\n", o.FirstMatch);
-    text += format_text("threshold search = %d\r\n", o.Threshold);
-    text += format_text("View HTML = %d\r\n", o.HTML);
-    text += format_text("LURD: match only = %d\r\n\r\n", o.LurdMatch);
+    text += option_line(o, &SearchOptions::FirstMatch, "");
+    text += option_line(o, &SearchOptions::Threshold, "");
+    text += option_line(o, &SearchOptions::HTML, "");
+    text += option_line(o, &SearchOptions::LurdMatch, "\r\n");
     text +=
         "Special characters allowed in the pattern:\r\n"
         "   A -- #, $, ., *, @, + (anything but floor)\r\n"
