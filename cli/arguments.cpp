@@ -205,7 +205,10 @@ std::string usage_text() {
     }
     text +=
         "  --results FILE             the results page (default output.html beside the "
-        "program)\n"
+        "program,\n"
+        "                             or ~/.cache/boxhound/output.html where the program "
+        "may not\n"
+        "                             write)\n"
         "  --open                     open the results page when the search ends (default "
         "off)\n"
         "  -h, --help                 show this help\n"

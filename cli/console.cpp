@@ -99,6 +99,13 @@ void console_error(const std::string& line) {
     write_error_locked(line);
 }
 
+void console_note(const std::string& line) {
+    std::lock_guard<std::mutex> lock(consoleMutex);
+    if (stderrIsTerminal) {
+        write_error_locked(line);
+    }
+}
+
 void console_write(const char* text) {
     std::lock_guard<std::mutex> lock(consoleMutex);
     if (outputClosed) {

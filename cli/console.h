@@ -15,6 +15,8 @@ void console_finish();
 bool console_output_closed();
 // Writes a line on standard error, above the progress line.
 void console_error(const std::string& line);
+// Writes a line on standard error when it is a terminal; nothing otherwise.
+void console_note(const std::string& line);
 // Writes `text` to standard output (the output pane). When the reader has gone away, writes
 // nothing more and asks the run to stop.
 void console_write(const char* text);

@@ -14,6 +14,7 @@
 #include "base/platform.h"
 #include "cli/arguments.h"
 #include "cli/console.h"
+#include "cli/results_location.h"
 #include "report/tiles.h"
 #include "search/begin_search.h"
 #include "search/run_state.h"
@@ -50,9 +51,9 @@ bool same_folder(const std::string& a, const std::string& b) {
 }
 
 // The results page shows tile pictures named relative to itself: copy any that is missing
-// beside it from the program's folder.
+// beside it from the program's tile folder.
 void place_tiles_beside(const std::string& resultsPath) {
-    const std::string source = executable_folder();
+    const std::string source = tile_folder(executable_folder(), tileTable[0].file);
     const std::string target = folder_of(resultsPath);
     if (same_folder(source, target)) {
         return;
@@ -124,6 +125,9 @@ int main(int argc, char** argv) {
     console_start(commandLine.openResults);
     runState.resultsPath = commandLine.resultsPath;
     if (searchOptions.HTML) {
+        if (runState.resultsPath.empty()) {
+            runState.resultsPath = default_results_path(tileTable[0].file);
+        }
         place_tiles_beside(results_file_path());
     }
 
@@ -140,6 +144,9 @@ int main(int argc, char** argv) {
         case beginStarted:
             wait_for_run(stopSignals);
             console_finish();
+            if (searchOptions.HTML && file_exists(results_file_path())) {
+                console_note("Results page: " + results_file_path());
+            }
             return 0;
         case beginInputError:
             console_finish();

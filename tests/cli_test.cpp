@@ -9,12 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/options.h"
 #include "cli/arguments.h"
+#include "cli/results_location.h"
 #include "testing/test_support.h"
 
 extern char** environ;
@@ -28,13 +32,23 @@ struct ProgramRun {
 };
 
 // Runs boxhound with `arguments`, feeding `input` to its standard input. When `interruptAfter`
-// is set, sends SIGINT once that much output has arrived.
+// is set, sends SIGINT once that much output has arrived. With `errOnTerminal`, standard error
+// is a pseudo-terminal instead of a pipe.
 ProgramRun run_boxhound(const std::vector<std::string>& arguments, const std::string& input = "",
-                        std::size_t interruptAfter = 0) {
+                        std::size_t interruptAfter = 0, bool errOnTerminal = false) {
     int in[2], out[2], err[2];
     EXPECT_EQ(pipe(in), 0);
     EXPECT_EQ(pipe(out), 0);
-    EXPECT_EQ(pipe(err), 0);
+    if (errOnTerminal) {
+        err[0] = posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_GE(err[0], 0);
+        EXPECT_EQ(grantpt(err[0]), 0);
+        EXPECT_EQ(unlockpt(err[0]), 0);
+        err[1] = open(ptsname(err[0]), O_RDWR | O_NOCTTY);
+        EXPECT_GE(err[1], 0);
+    } else {
+        EXPECT_EQ(pipe(err), 0);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
@@ -217,6 +231,91 @@ TEST(CommandLineTest, ExitStatusTellsHowItWent) {
     const ProgramRun help = run_boxhound({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--match-percentage=N"), std::string::npos);
+}
+
+// The options a text names: words of small letters starting with one or two dashes after a
+// space, a comma, a bracket or a quote ("--no-KEY" names none).
+std::set<std::string> named_options(const std::string& text) {
+    static const std::regex option("(^|[\\s,(\"])(--?[a-z](?:[a-z-]*[a-z])?)(?![A-Za-z-])");
+    std::set<std::string> names;
+    for (std::sregex_iterator it(text.begin(), text.end(), option), end; it != end; ++it) {
+        names.insert((*it)[2]);
+    }
+    return names;
+}
+
+TEST(CommandLineTest, ManualPageDescribesTheOptionsOfTheHelp) {
+    const ProgramRun help = run_boxhound({"--help"});
+    const ProgramRun version = run_boxhound({"--version"});
+    // The manual as plain words: roff's escaped dashes and font changes dropped.
+    std::string manual = std::regex_replace(read_file(BOXHOUND_MANUAL), std::regex("\\\\-"), "-");
+    manual = std::regex_replace(manual, std::regex("\\\\f[BIRP]"), "");
+    // The head of each item of the OPTIONS section names its options.
+    const std::size_t begin = manual.find("\n.SH OPTIONS\n");
+    const std::size_t end = manual.find("\n.SH ", begin + 1);
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    std::string heads;
+    for (std::size_t item = manual.find("\n.TP\n", begin); item < end;
+         item = manual.find("\n.TP\n", item + 1)) {
+        const std::size_t head = item + 5;
+        heads += manual.substr(head, manual.find('\n', head) - head) + "\n";
+    }
+    EXPECT_EQ(named_options(heads), named_options(help.out));
+    EXPECT_GE(named_options(help.out).size(), 16u) << help.out;
+    // The page names the version the program shows.
+    ASSERT_EQ(version.out.rfind("boxhound ", 0), 0u);
+    EXPECT_NE(manual.find("\"" + version.out.substr(0, version.out.size() - 1) + "\""),
+              std::string::npos);
+}
+
+TEST(CommandLineTest, TerminalIsToldWhereTheResultsPageIs) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    const std::string results = make_temp_folder() + "/page.html";
+    const ProgramRun onTerminal =
+        run_boxhound({"-p", "$.", "--results", results, folder}, "", 0, true);
+    EXPECT_EQ(onTerminal.status, 0);
+    EXPECT_NE(onTerminal.err.find("Results page: " + results), std::string::npos) << onTerminal.err;
+    const ProgramRun withoutPage = run_boxhound({"-p", "$.", "--no-html", folder}, "", 0, true);
+    EXPECT_EQ(withoutPage.err.find("Results page"), std::string::npos) << withoutPage.err;
+}
+
+TEST(ResultsLocationTest, DefaultPageLiesBesideTheProgramOrInTheCache) {
+    struct Case {
+        bool besideProgram;
+        const char* cacheHome;
+        const char* home;
+        const char* path;
+    };
+    const Case cases[] = {
+        {true, "/cache", "/home/u", "/opt/bin/output.html"},
+        {false, "/cache", "/home/u", "/cache/boxhound/output.html"},
+        {false, "/cache/", "/home/u", "/cache/boxhound/output.html"},
+        {false, nullptr, "/home/u", "/home/u/.cache/boxhound/output.html"},
+        {false, "", "/home/u/", "/home/u/.cache/boxhound/output.html"},
+        {false, "relative/cache", "/home/u", "/home/u/.cache/boxhound/output.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(choose_results_path("/opt/bin/", c.besideProgram, c.cacheHome, c.home), c.path);
+    }
+}
+
+TEST(ResultsLocationTest, TilesLieBesideTheProgramOrInItsDataFolder) {
+    const std::string prefix = make_temp_folder();
+    const std::string bin = prefix + "/bin/";
+    const std::string data = prefix + "/share/boxhound/";
+    ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((prefix + "/share").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
+    // Neither here nor there: the program's folder, as before.
+    EXPECT_EQ(tile_folder(bin, "p_wall.png"), bin);
+    write_file(data + "p_wall.png", "tile");
+    EXPECT_EQ(read_file(tile_folder(bin, "p_wall.png") + "p_wall.png"), "tile");
+    EXPECT_NE(tile_folder(bin, "p_wall.png"), bin);
+    write_file(bin + "p_wall.png", "beside");
+    EXPECT_EQ(tile_folder(bin, "p_wall.png"), bin);
 }
 
 TEST(CommandLineTest, LinksPipesAndDevicesAreNotSearched) {

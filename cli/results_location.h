@@ -1,0 +1,21 @@
+// results_location.h: where the command line finds its tile pictures and, when --results names
+// no file, where it writes the results page.
+#pragma once
+
+#include <string>
+
+// The folder that holds the tile pictures, ending with '/': `programFolder` when `probeTile`
+// lies there (a build tree), else the installed data folder beside it (PREFIX/share/boxhound/
+// for PREFIX/bin/boxhound) when the tile lies there, else `programFolder`.
+std::string tile_folder(const std::string& programFolder, const char* probeTile);
+
+// The default results page: "output.html" in `programFolder` when `besideProgram`, else
+// "boxhound/output.html" in the user's cache folder: `cacheHome` when it is an absolute path
+// (XDG_CACHE_HOME), else `home` followed by "/.cache".
+std::string choose_results_path(const std::string& programFolder, bool besideProgram,
+                                const char* cacheHome, const std::string& home);
+
+// The default results page of this run. It lies beside the program when the program keeps its
+// tiles beside itself (not an installed program) and may write there; otherwise it lies in the
+// user's cache folder, which is made (mode 0700) when missing.
+std::string default_results_path(const char* probeTile);
