@@ -2,8 +2,9 @@
 # Installs the Debian 12 packages that Boxhound's build and tests need, when they are missing.
 #   --native  only what the command-line program and its tests need (compiler, CMake, GoogleTest,
 #             Google Benchmark)
-#   (none)    also Chromium for the results-page test, the MinGW-w64 i686 cross compiler, 32-bit
-#             Wine and Xvfb for the Windows program
+#   (none)    also Chromium for the results-page test, dpkg-dev and lintian for the Debian
+#             package, the MinGW-w64 i686 cross compiler, 32-bit Wine and Xvfb for the Windows
+#             program
 # Runs apt only when something is missing; apt needs root (sudo is used when it is there).
 set -euo pipefail
 
@@ -32,6 +33,8 @@ checks=(
 if ((!native)); then
     checks+=(
         "chromium chromium"
+        "dpkg-dev dpkg-shlibdeps"
+        "lintian lintian"
         "g++-mingw-w64-i686 i686-w64-mingw32-g++"
         "binutils-mingw-w64-i686 i686-w64-mingw32-windres"
         "wine wine"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds Boxhound and runs every test: the core and command-line tests (also under
-# AddressSanitizer and UndefinedBehaviorSanitizer), the results page in headless Chromium, and
-# the Windows program cross-built with MinGW and tested under Wine on a virtual display.
+# AddressSanitizer and UndefinedBehaviorSanitizer), the results page in headless Chromium, the
+# Debian package installed and run as a user would, and the Windows program cross-built with
+# MinGW and tested under Wine on a virtual display, with its zip.
+# Each build folder is this script's own, and each configuration names every cached option the
+# stage relies on; a stage that finds no test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,17 +16,32 @@ scripts/check_includes.sh
 clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h')
 
 echo "== native build and tests"
-cmake -S . -B build/native -DBOXHOUND_WERROR=ON >/dev/null
+cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOXHOUND_WERROR=ON \
+    -DBOXHOUND_TESTS=ON -DBOXHOUND_SANITIZE=OFF >/dev/null
 cmake --build build/native --parallel "$jobs"
-ctest --test-dir build/native --output-on-failure --parallel "$jobs"
+ctest --test-dir build/native --output-on-failure --parallel "$jobs" --no-tests=error
+
+echo "== Debian package, installed and run as a user would"
+rm -f build/native/boxhound_*.deb
+(cd build/native && cpack -G DEB >/dev/null)
+deb=$(echo build/native/boxhound_*_"$(dpkg --print-architecture)".deb)
+lintian --fail-on error,warning "$deb" 2>/dev/null
+bash tests/package/installed_test.sh "$deb" build/native examples
 
 echo "== sanitizer build and tests"
-cmake -S . -B build/sanitize -DBOXHOUND_WERROR=ON -DBOXHOUND_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DBOXHOUND_WERROR=ON \
+    -DBOXHOUND_TESTS=ON -DBOXHOUND_SANITIZE=ON >/dev/null
 cmake --build build/sanitize --parallel "$jobs"
-ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs"
+ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" --no-tests=error
 
 echo "== Windows build and tests under Wine"
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DBOXHOUND_WERROR=ON \
+    -DBOXHOUND_TESTS=ON -DBOXHOUND_SANITIZE=OFF \
     -DBOXHOUND_NATIVE_CLI="$PWD/build/native/cli/boxhound" >/dev/null
 cmake --build build/windows --parallel "$jobs"
-ctest --test-dir build/windows --output-on-failure --timeout 3600
+ctest --test-dir build/windows --output-on-failure --timeout 3600 --no-tests=error
+
+echo "== Windows zip"
+rm -f build/windows/boxhound-*-win32.zip
+(cd build/windows && cpack -G ZIP >/dev/null)
+bash tests/package/zip_test.sh build/windows/boxhound-*-win32.zip
