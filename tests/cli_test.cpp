@@ -263,6 +263,16 @@ TEST(CommandLineTest, ManualPageDescribesTheOptionsOfTheHelp) {
     }
     EXPECT_EQ(named_options(heads), named_options(help.out));
     EXPECT_GE(named_options(help.out).size(), 16u) << help.out;
+    // Each option of the table is described with the default the program starts with.
+    for (const OptionSpec& option : optionTable) {
+        SCOPED_TRACE(option.flag);
+        const std::size_t item = manual.find("\n.TP\n.BI --" + std::string(option.flag) + "= N\n");
+        ASSERT_NE(item, std::string::npos);
+        const std::string text = manual.substr(item, manual.find("\n.TP\n", item + 1) - item);
+        EXPECT_NE(text.find("(default " + std::to_string(option.defaultValue) + ")"),
+                  std::string::npos)
+            << text;
+    }
     // The page names the version the program shows.
     ASSERT_EQ(version.out.rfind("boxhound ", 0), 0u);
     EXPECT_NE(manual.find("\"" + version.out.substr(0, version.out.size() - 1) + "\""),
