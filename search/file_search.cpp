@@ -79,6 +79,9 @@ bool search_level(Frontend* frontend, const char* path, const LevelRead& read, F
         return true;
     }
     runState.progress.levelsSearched++;
+    if (runState.engine.readOnly) {
+        return false;
+    }
     if (searchOptions.Normalize) {
         level.reset(normalize_level(level.get()));
         if (level == nullptr) {
