@@ -4,10 +4,12 @@
 #include "search/file_search.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "base/options.h"
 #include "base/output.h"
+#include "collection/fast_collection_reader.h"
 #include "grid/normalize.h"
 #include "grid/xsb_symbols.h"
 #include "match/matcher.h"
@@ -129,14 +131,16 @@ FileOutcome search_file(Frontend* frontend, const char* path) {
         return fileDone;
     }
     runState.progress.filesSearched++;
-    auto betweenLine = [frontend, &file](const char* text) {
+    const std::function<void(const char*)> betweenLine = [frontend, &file](const char* text) {
         if (file.afterMatch) {
             print_trailing_line(frontend, text);
         }
     };
     for (;;) {
         LevelRead read;
-        const ReadResult result = read_next_level(reader, &read, betweenLine);
+        const ReadResult result = runState.engine.referenceMatcher
+                                      ? read_next_level(reader, &read, betweenLine)
+                                      : read_next_level_fast(reader, &read, betweenLine);
         if (result == readEndOfFile) {
             break;
         }
