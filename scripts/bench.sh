@@ -36,7 +36,7 @@ echo "== building (Release)" >&2
 cmake -S . -B "$work/release" -DCMAKE_BUILD_TYPE=Release -DBOXHOUND_TESTS=OFF \
     -DBOXHOUND_BENCHMARKS=ON >/dev/null
 cmake --build "$work/release" --parallel 2 \
-    --target boxhound make_collection_tree line_count search_benchmark >/dev/null
+    --target boxhound make_collection_tree line_count matcher_benchmark >/dev/null
 program="$work/release/cli/boxhound"
 bench_dir="$work/release/benchmarks"
 
@@ -69,27 +69,9 @@ else
 fi
 bytes=$(find "$tree" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
 
-# The pattern classes: name, boxhound options, pattern file contents.
+# The pattern classes (key|label|file|options), written by the matcher benchmark.
 patterns="$work/patterns"
-mkdir -p "$patterns"
-wall_row=$(printf '#%.0s' $(seq 1 110))
-: >"$patterns/larger.xsb"
-for ((row = 0; row < 110; row++)); do echo "$wall_row" >>"$patterns/larger.xsb"; done
-printf '#$#\n# #\n#.#\n' >"$patterns/3x3.xsb"
-printf '####\n# $#\n#. #\n#  #\n' >"$patterns/4x4.xsb"
-printf '#####\n#B G#\n# W #\n#O P#\n##X##\n' >"$patterns/5x5.xsb"
-printf 'PPPPPP\nPPPPPP\nPPBPPP\nPPPPPP\nPPPPPP\nPPPPPP\n' >"$patterns/6x6.xsb"
-printf 'lluurrDDrrUUlldd\n' >"$patterns/moves.txt"
-classes=(
-    "larger|pattern larger than every level|larger.xsb|"
-    "3x3|3 x 3 at 100%|3x3.xsb|"
-    "3x3n|3 x 3 at 100%, Normalize|3x3.xsb|--normalize"
-    "4x4|4 x 4 at 80%, IgnoreSpace off|4x4.xsb|--match-percentage=80 --no-ignore-space"
-    "5x5t|5 x 5 wildcards at 60%, Threshold|5x5.xsb|--match-percentage=60 --threshold"
-    "5x5|5 x 5 wildcards at 80%|5x5.xsb|--match-percentage=80"
-    "6x6|6 x 6 of P with one B at 50%|6x6.xsb|--match-percentage=50"
-    "moves|move string at 90%|moves.txt|--match-percentage=90"
-)
+mapfile -t classes < <("$bench_dir/matcher_benchmark" --classes "$patterns")
 
 out="$work/out"
 rm -rf "$out"
@@ -178,12 +160,10 @@ fi
 
 # The matcher alone, literal and fast, on the levels of the same tree.
 matcher_csv="$out/matcher.csv"
-if "$bench_dir/search_benchmark" --benchmark_filter='BM_Matcher' --benchmark_format=csv \
-    --benchmark_min_time=0.3 "$tree" >"$matcher_csv" 2>"$out/matcher.err"; then
-    :
-else
-    : >"$matcher_csv"
-fi
+echo "== the matcher alone" >&2
+"$bench_dir/matcher_benchmark" --benchmark_format=csv --benchmark_min_time=0.5 \
+    "$tree" >"$matcher_csv" 2>"$out/matcher.err"
+
 
 us() { echo "${times[$1]}" | median; }
 cat_us=$(us cat)

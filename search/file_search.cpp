@@ -12,6 +12,7 @@
 #include "collection/fast_collection_reader.h"
 #include "grid/normalize.h"
 #include "grid/xsb_symbols.h"
+#include "match/fast_matcher.h"
 #include "match/matcher.h"
 #include "pattern/solution_check.h"
 #include "report/render.h"
@@ -92,7 +93,10 @@ bool search_level(Frontend* frontend, const char* path, const LevelRead& read, F
     }
     const CompiledPattern& pattern = runState.pattern;
     MatchResult match;
-    if (!match_level(pattern, level.get(), &match)) {
+    const bool matched = runState.engine.referenceMatcher
+                             ? match_level(pattern, level.get(), &match)
+                             : match_level_fast(pattern, level.get(), &match);
+    if (!matched) {
         return false;
     }
 
