@@ -26,10 +26,17 @@ constexpr int levelCharFrequency[] = {400, 400, 60, 60, 20, 10, 5};
 // Bitboards of one level, reused from level to level on the thread that matches. Row r of set
 // s is masks[(r * sets + s) * words ...]: `words` words, the last a word of zeros when the
 // level is wider than 64 columns, for the two-word shift.
+//
+// A level of at most 32 columns is also packed: `pack` = 64 / cols rows side by side in one
+// word, row r + t of set s in bits t * cols .. t * cols + cols - 1 of packed[r * sets + s], so
+// that one shift tests that many placement rows at once. The bits a shift carries from one row
+// into the row below it land on column offsets that no placement has.
 struct LevelBoards {
     int32_t rows = 0;
     int32_t words = 0;
+    int32_t pack = 1;
     std::vector<uint64_t> masks;
+    std::vector<uint64_t> packed;
 };
 
 thread_local LevelBoards threadBoards;
@@ -127,6 +134,31 @@ void build_set_masks(const FastPattern& fast, const Level* level, LevelBoards& b
     }
 }
 
+// Packs the masks of a level of at most 32 columns, `pack` rows to a word.
+void pack_rows(const FastPattern& fast, const Level* level, LevelBoards& boards) {
+    const std::size_t sets = fast.sets.size();
+    const int32_t rows = level->rows;
+    boards.pack = level->cols <= 32 ? 64 / level->cols : 1;
+    if (boards.pack == 1) {
+        return;
+    }
+    const std::size_t size = static_cast<std::size_t>(rows) * sets;
+    if (boards.packed.size() < size) {
+        boards.packed.resize(size);
+    }
+    const uint64_t* masks = boards.masks.data();
+    uint64_t* packed = boards.packed.data();
+    for (int32_t r = 0; r < rows; r++) {
+        for (std::size_t s = 0; s < sets; s++) {
+            uint64_t word = 0;
+            for (int32_t t = 0; t < boards.pack && r + t < rows; t++) {
+                word |= masks[static_cast<std::size_t>(r + t) * sets + s] << (t * level->cols);
+            }
+            packed[static_cast<std::size_t>(r) * sets + s] = word;
+        }
+    }
+}
+
 // No placement can reach `required` when even a perfect assignment of level cells to pattern
 // cells falls short of it.
 bool cannot_reach(const CompiledPattern& pattern, const int64_t* available) {
@@ -170,20 +202,30 @@ uint64_t exact_offsets(const FastVariant& variant, const uint64_t* rowMasks, std
     return alive;
 }
 
-// The offsets among `valid` at which at most `limit` cells mismatch. Planes bit-slice one
-// counter an offset, started at 2^Planes - (limit + 1) so that the carry out of the top plane
-// marks the offsets past the limit.
+// The offsets among `valid` at which at most `limit` cells mismatch. Any limit + 1 cells must
+// hold a match: the first limit + 1 cells (the rarest) are tried that way first, which settles
+// most offsets at a few instructions a cell. Planes then bit-slice one counter an offset,
+// started at 2^Planes - (limit + 1) so that the carry out of the top plane marks the offsets
+// past the limit.
 template <bool Wide, int Planes>
 uint64_t counted_offsets(const FastVariant& variant, const uint64_t* rowMasks, std::size_t words,
                          int32_t j0, uint64_t valid, int64_t limit) {
+    const std::size_t count = variant.cells.size();
+    const FastCell* cells = variant.cells.data();
+    const std::size_t group = static_cast<std::size_t>(limit) + 1;
+    uint64_t anyMatch = 0;
+    for (std::size_t n = 0; n < group && n < count; n++) {
+        anyMatch |= cell_bits<Wide>(rowMasks, cells[n], words, j0);
+    }
+    if ((anyMatch & valid) == 0) {
+        return 0;
+    }
     uint64_t planes[Planes];
     const int64_t start = (int64_t{1} << Planes) - (limit + 1);
     for (int p = 0; p < Planes; p++) {
         planes[p] = ((start >> p) & 1) != 0 ? ~uint64_t{0} : 0;
     }
-    uint64_t dead = ~valid;
-    const std::size_t count = variant.cells.size();
-    const FastCell* cells = variant.cells.data();
+    uint64_t dead = ~(valid & anyMatch);
     for (std::size_t n = 0; n < count; n++) {
         uint64_t carry = ~cell_bits<Wide>(rowMasks, cells[n], words, j0);
         for (int p = 0; p < Planes; p++) {
@@ -192,7 +234,7 @@ uint64_t counted_offsets(const FastVariant& variant, const uint64_t* rowMasks, s
             carry = next;
         }
         dead |= carry;
-        if ((n & 3) == 3 && dead == ~uint64_t{0}) {
+        if (n >= group && dead == ~uint64_t{0}) {
             return 0;
         }
     }
@@ -211,6 +253,34 @@ bool scan_fitting_variant(const CompiledPattern& pattern, int k, const Level* le
     const std::size_t rowWords = words * fast.sets.size();
     const int32_t lastRow = level->rows - grid->rows;
     const int32_t lastOffset = level->cols - grid->cols;
+    if (!Wide && boards.pack > 1) {
+        // `pack` placement rows a step: row i + t's offsets are bits t * cols onwards.
+        const int32_t cols = level->cols;
+        const uint64_t offsets = (uint64_t{2} << lastOffset) - 1;
+        for (int32_t i = 0; i <= lastRow; i += boards.pack) {
+            uint64_t valid = 0;
+            for (int32_t t = 0; t < boards.pack && i + t <= lastRow; t++) {
+                valid |= offsets << (t * cols);
+            }
+            const uint64_t* rowMasks =
+                boards.packed.data() + static_cast<std::size_t>(i) * rowWords;
+            uint64_t candidates = valid;
+            if (Planes == 0) {
+                candidates = exact_offsets<false>(variant, rowMasks, 1, 0, valid);
+            } else if (Planes > 0) {
+                candidates = counted_offsets<false, (Planes > 0 ? Planes : 1)>(
+                    variant, rowMasks, 1, 0, valid, fast.mismatchLimit);
+            }
+            while (candidates != 0) {
+                const int32_t bit = __builtin_ctzll(candidates);
+                candidates &= candidates - 1;
+                if (match_placement(pattern, k, level, i + bit / cols, bit % cols, result)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
     for (int32_t i = 0; i <= lastRow; i++) {
         const uint64_t* rowMasks = boards.masks.data() + static_cast<std::size_t>(i) * rowWords;
         for (int32_t j0 = 0; j0 <= lastOffset; j0 += 64) {
@@ -403,6 +473,11 @@ bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchR
     build_set_masks(fast, level, boards, available);
     if (cannot_reach(pattern, available)) {
         return false;
+    }
+    // Packing pays where mismatches are counted; a scan that allows none ends too soon.
+    boards.pack = 1;
+    if (fast.mismatchLimit > 0 && fast.mismatchLimit < fast.countedCells) {
+        pack_rows(fast, level, boards);
     }
     const bool wide = level->cols > 64;
     for (int k = 0; k < 8; k++) {
