@@ -125,7 +125,9 @@ void build_set_masks(const FastPattern& fast, const Level* level, LevelBoards& b
             const int shift = c0 & 63;
             for (std::size_t s = 0; s < sets; s++) {
                 const uint32_t inRowMask = chunkMasks[s] & rowBits;
-                available[s] += byteBits[inRowMask & 0xff] + byteBits[inRowMask >> 8];
+                if (fast.countLevelCells) {
+                    available[s] += byteBits[inRowMask & 0xff] + byteBits[inRowMask >> 8];
+                }
                 const uint64_t bits = static_cast<uint64_t>(inRowMask) << shift;
                 uint64_t& target = rowMasks[s * words + word];
                 target = (words == 1 && c0 == 0) ? bits : target | bits;
@@ -148,13 +150,18 @@ void pack_rows(const FastPattern& fast, const Level* level, LevelBoards& boards)
     }
     const uint64_t* masks = boards.masks.data();
     uint64_t* packed = boards.packed.data();
-    for (int32_t r = 0; r < rows; r++) {
+    // Bottom up: a word is its row and the word below shifted up a row. Rows beyond the pack
+    // stay in bits at or past pack * cols, where no placement's offsets lie and from which no
+    // shift by less than a pattern width reaches them.
+    const int shift = level->cols;
+    for (std::size_t s = 0; s < sets; s++) {
+        packed[static_cast<std::size_t>(rows - 1) * sets + s] =
+            masks[static_cast<std::size_t>(rows - 1) * sets + s];
+    }
+    for (int32_t r = rows - 2; r >= 0; r--) {
+        const std::size_t at = static_cast<std::size_t>(r) * sets;
         for (std::size_t s = 0; s < sets; s++) {
-            uint64_t word = 0;
-            for (int32_t t = 0; t < boards.pack && r + t < rows; t++) {
-                word |= masks[static_cast<std::size_t>(r + t) * sets + s] << (t * level->cols);
-            }
-            packed[static_cast<std::size_t>(r) * sets + s] = word;
+            packed[at + s] = masks[at + s] | (packed[at + sets + s] << shift);
         }
     }
 }
@@ -456,6 +463,13 @@ void prepare_fast_pattern(CompiledPattern& pattern) {
         limit = std::max(limit, fast.countedCells - mostMatches);
     }
     fast.mismatchLimit = std::min(limit, fast.countedCells);
+    // The count of a level's cells can only rule it out when the pattern has more cells of
+    // rare sets than mismatches allowed.
+    int64_t rareCells = 0;
+    for (std::size_t s = 0; s < sets; s++) {
+        rareCells += frequencies[s] < 100 ? fast.sets[s].cells : 0;
+    }
+    fast.countLevelCells = rareCells > fast.mismatchLimit;
     fast.ready = true;
 }
 
@@ -471,7 +485,7 @@ bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchR
     LevelBoards& boards = threadBoards;
     int64_t available[maxFastSets] = {};
     build_set_masks(fast, level, boards, available);
-    if (cannot_reach(pattern, available)) {
+    if (fast.countLevelCells && cannot_reach(pattern, available)) {
         return false;
     }
     // Packing pays where mismatches are counted; a scan that allows none ends too soon.

@@ -48,6 +48,9 @@ struct FastPattern {
     int64_t countedCells = 0;
     // A placement with more mismatching cells than this is never accepted.
     int64_t mismatchLimit = 0;
+    // Whether to count a level's cells of each set, to rule out at once a level that cannot
+    // hold enough matching cells.
+    bool countLevelCells = false;
     // The distinct sets of level characters that pattern cells accept, and the sets each
     // character is in.
     std::vector<FastSet> sets;
