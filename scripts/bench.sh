@@ -184,19 +184,19 @@ row() {
     local label="$1" key="$2" literal="${3:-}" matcher="${4:-}"
     local t
     t=$(us "$key")
-    awk -v l="$label" -v t="$t" -v n="$expected" -v b="$bytes" -v r="$read_us" -v c="$cat_us" \
-        -v lit="$literal" -v m="$matcher" -v p="${peaks[$key]:-}" 'BEGIN {
+    LABEL="$label" awk -v t="$t" -v n="$expected" -v b="$bytes" -v r="$read_us" -v c="$cat_us" \
+        -v lit="$literal" -v m="$matcher" -v p="${peaks[$key]:-}" 'BEGIN { l = ENVIRON["LABEL"]
         printf "| %-36s | %8.3f | %9.0f | %7.1f | %7.2f | %7.2f | %8s | %8s | %7s |\n",
             l, t / 1e6, n / (t / 1e6), b / 1e6 / (t / 1e6), t / r, t / c, lit, m, p }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1fx", a / b}'; }
 matcher_ratio() {
     awk -F, -v k="$1" '
-        $1 ~ "BM_Matcher/" k "/literal\"?$" {lit = $3}
-        $1 ~ "BM_Matcher/" k "/fast\"?$" {fast = $3}
+        $1 ~ "BM_Matcher/" k "/literal\"?$" {lit = $4}
+        $1 ~ "BM_Matcher/" k "/fast\"?$" {fast = $4}
         END {if (lit && fast) printf "%.1fx", lit / fast}' "$matcher_csv"
 }
-row "cat | wc -l" cat
+row "cat \| wc -l" cat
 row "native line count (read, memchr)" native
 if ((reference)); then
     row "read-only pass" read "$(ratio "$(us read-ref)" "$read_us")"
@@ -215,4 +215,4 @@ done
 echo
 echo "x read, x cat: time over the read-only pass and over cat | wc -l. literal: the whole search"
 echo "with the literal reader and matcher over the same with the fast ones. matcher: the matcher"
-echo "alone, literal over fast (Google Benchmark, on the levels of the same tree)."
+echo "alone, literal over fast in CPU time (Google Benchmark, on the levels of the same tree)."
