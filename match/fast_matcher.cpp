@@ -423,6 +423,8 @@ void prepare_fast_pattern(CompiledPattern& pattern) {
                 std::memcmp(other->cells, grid->cells,
                             static_cast<std::size_t>(grid->rows) * grid->cols) == 0) {
                 variant.sameAs = earlier;
+                // Its cells are never scanned.
+                std::vector<FastCell>().swap(variant.cells);
                 break;
             }
         }
