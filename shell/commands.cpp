@@ -1,15 +1,18 @@
 // commands.cpp: what the buttons, checkboxes, the percentage list and dropped files do.
-#include <windows.h>
-// After windows.h, which they need:
-#include <shellapi.h>
+#include "shell/commands.h"
+
 #include <shlobj.h>
 
 #include "base/limits.h"
 #include "base/options.h"
 #include "search/begin_search.h"
 #include "search/run_state.h"
+#include "shell/about.h"
+#include "shell/controls.h"
+#include "shell/frontend.h"
+#include "shell/output_pane.h"
 #include "shell/resource_ids.h"
-#include "shell/shell.h"
+#include "shell/text_files.h"
 
 namespace {
 
@@ -101,8 +104,7 @@ void handle_command(HWND window, WPARAM wParam, LPARAM) {
             stop_search(&mainFrontend);
             break;
         case IDC_ABOUT:
-            DialogBoxParamA(programInstance, MAKEINTRESOURCEA(IDD_ABOUT), window, about_dialog_proc,
-                            0);
+            show_about_box(window);
             break;
         case IDC_CLEAR_OUTPUT:
             if (!running()) {

@@ -1,20 +1,5 @@
-// output_pane.cpp: the output pane, the multi-line edit box that shows every report; text is
-// added at its end, from the window thread or, through synchronous messages, from the worker.
-#include <windows.h>
-
-#include <string>
-
-#include "base/platform.h"
-#include "shell/resource_ids.h"
-#include "shell/shell.h"
-
-void append_output(Frontend* frontend, const char* text) {
-    HWND pane = GetDlgItem(frontend->window, IDC_OUTPUT);
-    const int length = GetWindowTextLengthA(pane);
-    SetFocus(pane);
-    SendMessageA(pane, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
-    SendMessageA(pane, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
-}
+// output_pane.cpp: helpers for the window's edit boxes: clearing one and reading its text.
+#include "shell/output_pane.h"
 
 void clear_control(HWND control) {
     SendMessageA(control, EM_SETSEL, 0, -1);

@@ -1,6 +1,6 @@
 // platform_win32.cpp: what the search needs from Windows: folder listings, the program's
-// folder, the title bar, the results file shown by its default handler, message boxes and the
-// worker thread.
+// folder, the title bar, the output pane, the results file shown by its default handler,
+// message boxes and the worker thread.
 #include <windows.h>
 // After windows.h, which they need:
 #include <shellapi.h>
@@ -10,7 +10,8 @@
 
 #include "base/platform.h"
 #include "search/run_state.h"
-#include "shell/shell.h"
+#include "shell/frontend.h"
+#include "shell/resource_ids.h"
 
 Frontend mainFrontend;
 
@@ -47,6 +48,16 @@ std::size_t max_path_length() { return MAX_PATH - 1; }
 
 void set_window_title(Frontend* frontend, const char* text) {
     SendMessageA(frontend->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+// Text is added at the pane's end, from the window thread or, through synchronous messages,
+// from the worker.
+void append_output(Frontend* frontend, const char* text) {
+    HWND pane = GetDlgItem(frontend->window, IDC_OUTPUT);
+    const int length = GetWindowTextLengthA(pane);
+    SetFocus(pane);
+    SendMessageA(pane, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
+    SendMessageA(pane, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
 }
 
 void open_with_system_handler(const std::string& path) {

@@ -159,7 +159,7 @@ void start(Program& p, const std::string& name, const std::string& commandLine =
     const bool found = wait_until(
         [&] {
             for (HWND w : windows_of(p.process.dwProcessId)) {
-                if (class_of(w) == "myWindowClass") {
+                if (class_of(w) == MAIN_WINDOW_CLASS) {
                     p.window = w;
                     return true;
                 }
