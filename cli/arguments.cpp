@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/options.h"
+#include "search/run_state.h"
 
 namespace {
 
@@ -129,6 +130,12 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
             }
         } else if (name == "--open" && !hasInlineValue) {
             commandLine.openResults = true;
+        } else if (name == "--read-only" && !hasInlineValue) {
+            runState.engine.readOnly = true;
+        } else if (name == "--reference-matcher" && !hasInlineValue) {
+            runState.engine.referenceMatcher = true;
+        } else if (name == "--summary" && !hasInlineValue) {
+            commandLine.summary = true;
         } else if (name.compare(0, 2, "--") == 0) {
             const bool negated = name.compare(0, 5, "--no-") == 0;
             const std::string key = name.substr(negated ? 5 : 2);

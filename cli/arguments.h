@@ -14,6 +14,8 @@ struct CommandLine {
     bool patternFromFile = false;
     std::string resultsPath;
     bool openResults = false;
+    // Hidden benchmark option: a summary line on standard error after the run.
+    bool summary = false;
     bool help = false;
     bool version = false;
 };

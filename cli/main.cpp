@@ -2,6 +2,7 @@
 // the search as Begin Search does, and waits for it while Ctrl-C acts as Stop Search.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -85,9 +86,13 @@ void place_tiles_beside(const std::string& resultsPath) {
 // Stop Search button does; a second one ends the program at once.
 void wait_for_run(const sigset_t& stopSignals) {
     int stops = 0;
-    const timespec tick = {0, 100 * 1000 * 1000};
-    while (runState.searchRunning) {
-        console_show_progress();
+    // A short tick, so that the program ends soon after the run; the progress line is redrawn
+    // every twentieth tick.
+    const timespec tick = {0, 5 * 1000 * 1000};
+    for (int ticks = 0; runState.searchRunning; ticks++) {
+        if (ticks % 20 == 0) {
+            console_show_progress();
+        }
         const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
         if (signal > 0) {
             if (++stops == 1) {
@@ -98,6 +103,21 @@ void wait_for_run(const sigset_t& stopSignals) {
             }
         }
     }
+}
+
+// The benchmark's check that a run read what it should: the counts of the run and the peak
+// memory of the process.
+void print_summary() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const SearchProgress& progress = runState.progress;
+    char line[200];
+    std::snprintf(line, sizeof line, "summary: %lld files, %lld levels, %lld matches, %ld KB peak",
+                  static_cast<long long>(progress.filesSearched.load()),
+                  static_cast<long long>(progress.levelsSearched.load()),
+                  static_cast<long long>(progress.matchesShown.load()),
+                  static_cast<long>(usage.ru_maxrss));
+    console_error(line);
 }
 
 }  // namespace
@@ -146,6 +166,9 @@ int main(int argc, char** argv) {
             console_finish();
             if (searchOptions.HTML && file_exists(results_file_path())) {
                 console_note("Results page: " + results_file_path());
+            }
+            if (commandLine.summary) {
+                print_summary();
             }
             return 0;
         case beginInputError:

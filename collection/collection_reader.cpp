@@ -2,13 +2,18 @@
 // cuts it into levels on a working grid, counting lines and levels for the reports.
 #include "collection/collection_reader.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "grid/xsb_symbols.h"
 
 namespace {
 
-constexpr std::size_t fileBufferSize = 64 * 1024;
+constexpr std::size_t fileBufferSize = 128 * 1024;
+
+// The reader of the file closed last, kept for the next file with its buffers: its working
+// grid is all spaces, as after every level.
+std::atomic<CollectionReader*> spareReader{nullptr};
 
 // The next byte of the file, or -1 (and the end-of-file indicator set) when none is left.
 int read_byte(ByteFile* file) {
@@ -64,11 +69,27 @@ CollectionReader* open_collection(const char* path) {
     if (file == nullptr) {
         return nullptr;
     }
-    CollectionReader* reader = new CollectionReader;
+    // The reader reads in blocks of its own; the stream needs no buffer of its own.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    CollectionReader* reader = spareReader.exchange(nullptr);
+    if (reader == nullptr) {
+        reader = new CollectionReader;
+        reader->file.buffer.resize(fileBufferSize);
+        reader->grid = allocate_2d_char_array(MAX_LEVEL_SIZE, MAX_LEVEL_SIZE);
+        fill_spaces(reader->grid, MAX_LEVEL_SIZE, MAX_LEVEL_SIZE, MAX_LEVEL_SIZE);
+    }
     reader->file.file = file;
-    reader->file.buffer.resize(fileBufferSize);
-    reader->grid = allocate_2d_char_array(MAX_LEVEL_SIZE, MAX_LEVEL_SIZE);
-    fill_spaces(reader->grid, MAX_LEVEL_SIZE, MAX_LEVEL_SIZE, MAX_LEVEL_SIZE);
+    reader->file.position = 0;
+    reader->file.length = 0;
+    reader->file.endOfFile = false;
+    reader->line[0] = '\0';
+    reader->row = 0;
+    reader->column = 0;
+    reader->longestRow = 0;
+    reader->leftmost = MAX_LEVEL_SIZE;
+    reader->rightmost = 0;
+    reader->lineCounter = 0;
+    reader->levelNumber = 0;
     return reader;
 }
 
@@ -76,9 +97,13 @@ void close_collection(CollectionReader* reader) {
     if (reader == nullptr) {
         return;
     }
-    free_2d_char_array(reader->grid);
     std::fclose(reader->file.file);
-    delete reader;
+    reader->file.file = nullptr;
+    CollectionReader* previous = spareReader.exchange(reader);
+    if (previous != nullptr) {
+        free_2d_char_array(previous->grid);
+        delete previous;
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "match/compiled_pattern.h"
 
 #include "grid/transform.h"
+#include "match/fast_matcher.h"
 
 namespace {
 
@@ -70,4 +71,5 @@ void derive_match_counts(CompiledPattern& pattern, const SearchOptions& options)
                                            static_cast<double>(pattern.countedCells);
     pattern.numOfMismatchAllowed =
         static_cast<double>(pattern.countedCells) - pattern.numOfTilesMatchingPercentage;
+    prepare_fast_pattern(pattern);
 }

@@ -7,6 +7,7 @@
 
 #include "base/options.h"
 #include "grid/level.h"
+#include "match/fast_pattern.h"
 
 // Made by a pattern reader, completed by derive_match_counts, then only read by the matcher and
 // the search. Movable, not copyable; it owns its grids.
@@ -35,6 +36,9 @@ struct CompiledPattern {
     std::string lurdString;
     // Set when the move string was all one case and was undone as plain moves.
     bool invalidLURD = false;
+
+    // The fast matcher's view of the orientations, prepared by derive_match_counts.
+    FastPattern fast;
 };
 
 // Returns a new pattern Level from the rows x cols rectangle at the start of `buffer` (cell
@@ -47,5 +51,6 @@ void count_pattern_cells(CompiledPattern& pattern, const Level* grid);
 // Makes the eight orientations of currentPattern.
 void make_pattern_variants(CompiledPattern& pattern);
 // Takes the matching rules from `options`: counts the spaces with the tiles when IgnoreSpace
-// is off, and sets the two thresholds. Called once, after the pattern is read.
+// is off, and sets the two thresholds; then prepares the fast matcher's view. Called once, after
+// the pattern is read.
 void derive_match_counts(CompiledPattern& pattern, const SearchOptions& options);

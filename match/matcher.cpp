@@ -138,18 +138,27 @@ bool match_tile(char patternChar, char levelChar) {
     }
 }
 
+bool match_variant(const CompiledPattern& pattern, int variant, const Level* level,
+                   MatchResult* result) {
+    result->variant = variant;
+    return match_all_positions(pattern, pattern.patternVariants[variant].get(), level, result);
+}
+
+bool match_placement(const CompiledPattern& pattern, int variant, const Level* level,
+                     int32_t levelRow, int32_t levelCol, MatchResult* result) {
+    const Level* grid = pattern.patternVariants[variant].get();
+    result->variant = variant;
+    const Placement at = {level, levelRow, levelCol, grid, 0, 0, grid->rows, grid->cols};
+    return try_placement(pattern, grid, level, at, result);
+}
+
 bool match_level(const CompiledPattern& pattern, const Level* level, MatchResult* result) {
     const double area = static_cast<double>(level->rows) * static_cast<double>(level->cols);
     if (area < pattern.numOfTilesMatchingPercentage) {
         return false;
     }
     for (int k = 0; k < 8; k++) {
-        const Level* variant = pattern.patternVariants[k].get();
-        if (variant == nullptr) {
-            continue;
-        }
-        result->variant = k;
-        if (match_all_positions(pattern, variant, level, result)) {
+        if (pattern.patternVariants[k] != nullptr && match_variant(pattern, k, level, result)) {
             return true;
         }
     }

@@ -29,6 +29,14 @@ struct MatchResult {
 // written when a placement was compared; a level with fewer cells than the threshold is
 // rejected without any comparison.
 bool match_level(const CompiledPattern& pattern, const Level* level, MatchResult* result);
+// One orientation, `variant`, at every placement in match_level's order; true at the first that
+// matches. `result` is written as match_level writes it.
+bool match_variant(const CompiledPattern& pattern, int variant, const Level* level,
+                   MatchResult* result);
+// The placement of orientation `variant` that lies wholly inside the level with its top-left
+// cell on (levelRow, levelCol), compared as match_level compares it; `result` is written.
+bool match_placement(const CompiledPattern& pattern, int variant, const Level* level,
+                     int32_t levelRow, int32_t levelCol, MatchResult* result);
 // True when the level character satisfies the pattern character (a wildcard letter, or the
 // same character).
 bool match_tile(char patternChar, char levelChar);

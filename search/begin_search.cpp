@@ -84,6 +84,8 @@ void stop_search(Frontend* frontend) {
     if (!runState.searchRunning) {
         return;
     }
-    runState.stopRequested = 1;
+    // The stop line goes out before the worker can see the request: on the command line the
+    // worker would otherwise end the run, end line included, before the line is written.
     append_output(frontend, "\r\nSearching process was stopped by user.\r\n");
+    runState.stopRequested = 1;
 }

@@ -4,12 +4,15 @@
 #include "search/file_search.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "base/options.h"
 #include "base/output.h"
+#include "collection/fast_collection_reader.h"
 #include "grid/normalize.h"
 #include "grid/xsb_symbols.h"
+#include "match/fast_matcher.h"
 #include "match/matcher.h"
 #include "pattern/solution_check.h"
 #include "report/render.h"
@@ -79,6 +82,9 @@ bool search_level(Frontend* frontend, const char* path, const LevelRead& read, F
         return true;
     }
     runState.progress.levelsSearched++;
+    if (runState.engine.readOnly) {
+        return false;
+    }
     if (searchOptions.Normalize) {
         level.reset(normalize_level(level.get()));
         if (level == nullptr) {
@@ -87,7 +93,10 @@ bool search_level(Frontend* frontend, const char* path, const LevelRead& read, F
     }
     const CompiledPattern& pattern = runState.pattern;
     MatchResult match;
-    if (!match_level(pattern, level.get(), &match)) {
+    const bool matched = runState.engine.referenceMatcher
+                             ? match_level(pattern, level.get(), &match)
+                             : match_level_fast(pattern, level.get(), &match);
+    if (!matched) {
         return false;
     }
 
@@ -126,14 +135,16 @@ FileOutcome search_file(Frontend* frontend, const char* path) {
         return fileDone;
     }
     runState.progress.filesSearched++;
-    auto betweenLine = [frontend, &file](const char* text) {
+    const std::function<void(const char*)> betweenLine = [frontend, &file](const char* text) {
         if (file.afterMatch) {
             print_trailing_line(frontend, text);
         }
     };
     for (;;) {
         LevelRead read;
-        const ReadResult result = read_next_level(reader, &read, betweenLine);
+        const ReadResult result = runState.engine.referenceMatcher
+                                      ? read_next_level(reader, &read, betweenLine)
+                                      : read_next_level_fast(reader, &read, betweenLine);
         if (result == readEndOfFile) {
             break;
         }

@@ -17,6 +17,7 @@ void reset_run_state() {
     s.progress.filesSearched = 0;
     s.progress.levelsSearched = 0;
     s.progress.matchesShown = 0;
+    s.engine = SearchEngine{};
 }
 
 namespace {

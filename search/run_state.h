@@ -19,6 +19,15 @@ struct SearchProgress {
     std::atomic<int64_t> matchesShown{0};
 };
 
+// How a run does its work. The defaults serve users; the command line's hidden benchmark
+// options change them between runs.
+struct SearchEngine {
+    // Read, cut and validate every level but normalize and match none: the cost of reading.
+    bool readOnly = false;
+    // The literal reader and matcher instead of the fast ones, to compare against.
+    bool referenceMatcher = false;
+};
+
 // Owned by the search: Begin Search fills it on the front end's thread while no run is going
 // on, then the worker reads it. The front end may only set `frontend` and `resultsPath`
 // between runs, and ask for a stop at any time.
@@ -37,6 +46,7 @@ struct RunState {
     // The user's request to stop the run.
     std::atomic<int> stopRequested{0};
     SearchProgress progress;
+    SearchEngine engine;
 };
 
 extern RunState runState;

@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "collection/collection_reader.h"
+#include "collection/fast_collection_reader.h"
 #include "core_test.h"
 
 namespace {
@@ -19,6 +22,11 @@ struct ReadLevelInfo {
     int64_t lastLine;
     int64_t levelNumber;
     std::string endLine;
+    bool operator==(const ReadLevelInfo& other) const {
+        return rows == other.rows && code == other.code && firstLine == other.firstLine &&
+               lastLine == other.lastLine && levelNumber == other.levelNumber &&
+               endLine == other.endLine;
+    }
 };
 
 // Everything one reader gave for a file, up to its first result that is not a level.
@@ -28,6 +36,8 @@ struct FileRead {
     ReadResult last = readLevel;
     int64_t errorLine = 0;
     std::string errorText;
+    // The working grid was all spaces after the last read.
+    bool gridBlank = false;
 };
 
 std::string lines_with(const std::vector<std::string>& lines, const std::string& end) {
@@ -59,9 +69,27 @@ protected:
         return path;
     }
 
+    // Reads `bytes` with the literal reader, checks that the fast reader gives exactly the
+    // same, and returns what the literal one read.
     FileRead read_all(const std::string& bytes) {
+        const std::string path = file_with(bytes);
+        const FileRead literal = read_all_with(path, read_next_level);
+        const FileRead fast = read_all_with(path, read_next_level_fast);
+        EXPECT_EQ(fast.levels, literal.levels);
+        EXPECT_EQ(fast.between, literal.between);
+        EXPECT_EQ(fast.last, literal.last);
+        EXPECT_EQ(fast.errorLine, literal.errorLine);
+        EXPECT_EQ(fast.errorText, literal.errorText);
+        EXPECT_EQ(fast.gridBlank, literal.gridBlank);
+        return literal;
+    }
+
+    using ReadFunction = ReadResult (*)(CollectionReader*, LevelRead*,
+                                        const std::function<void(const char*)>&);
+
+    FileRead read_all_with(const std::string& path, ReadFunction read_next) {
         FileRead read;
-        CollectionReader* reader = open_collection(file_with(bytes).c_str());
+        CollectionReader* reader = open_collection(path.c_str());
         if (reader == nullptr) {
             ADD_FAILURE() << "cannot open the fixture";
             return read;
@@ -69,7 +97,7 @@ protected:
         const auto betweenLine = [&read](const char* text) { read.between.emplace_back(text); };
         for (;;) {
             LevelRead level;
-            read.last = read_next_level(reader, &level, betweenLine);
+            read.last = read_next(reader, &level, betweenLine);
             if (read.last != readLevel) {
                 read.errorLine = level.errorLine;
                 read.errorText = level.errorText;
@@ -82,7 +110,11 @@ protected:
         if (read.last == readEndOfFile) {
             // Asking again after the end finds the end again and reads nothing.
             LevelRead again;
-            EXPECT_EQ(read_next_level(reader, &again, betweenLine), readEndOfFile);
+            EXPECT_EQ(read_next(reader, &again, betweenLine), readEndOfFile);
+        }
+        read.gridBlank = true;
+        for (int i = 0; i < MAX_LEVEL_SIZE * MAX_LEVEL_SIZE; i++) {
+            read.gridBlank = read.gridBlank && reader->grid[i] == ' ';
         }
         close_collection(reader);
         return read;
@@ -430,6 +462,34 @@ TEST_F(CollectionReaderTest, CommentOf600CharactersIsReadInTwoPiecesAndCountedOn
               (std::vector<std::string>{std::string(499, 'c'), std::string(101, 'c') + "\n"}));
     EXPECT_EQ(read.levels[1].firstLine, 6);
     EXPECT_EQ(read.levels[1].lastLine, 8);
+}
+
+// Files of random lines made of the bytes that matter to the reader: cells, line ends, tabs,
+// NUL bytes and letters, with rows near the 499-byte limit and levels near 500 rows.
+TEST_F(CollectionReaderTest, FastReaderAgreesWithTheLiteralOneOnRandomFiles) {
+    std::mt19937 random(1234);
+    const std::string alphabet = std::string("#  $.@*+-_\r\n\t\vTx#\0", 18);
+    for (int file = 0; file < 300; file++) {
+        std::string bytes;
+        const int pieces = static_cast<int>(random() % 40);
+        for (int piece = 0; piece < pieces; piece++) {
+            const unsigned roll = random() % 100;
+            if (roll < 50) {
+                bytes += "#" + std::string(random() % 12, ' ') + "$.@#\n";
+            } else if (roll < 53) {
+                bytes += std::string(495 + random() % 8, '#') + (random() % 2 ? "\r\n" : "");
+            } else if (roll < 54) {
+                bytes += repeat("# #\n", 498 + static_cast<int>(random() % 4));
+            } else {
+                const int length = static_cast<int>(random() % 12);
+                for (int i = 0; i < length; i++) {
+                    bytes += alphabet[random() % alphabet.size()];
+                }
+            }
+        }
+        SCOPED_TRACE(testing::PrintToString(bytes.substr(0, 200)));
+        read_all(bytes);
+    }
 }
 
 // After a row error the caller leaves the file, but the reader keeps its working grid blank

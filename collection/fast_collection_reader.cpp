@@ -1,0 +1,280 @@
+// fast_collection_reader.cpp: cuts a collection file into levels with the line and level rules
+// of read_next_level, but finds each line, classifies it and copies its cells in one pass over
+// the file buffer, which it keeps filled far enough ahead for the longest line piece.
+#include "collection/fast_collection_reader.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The most bytes one line read stores, and the bytes it may look at: those, the line end and
+// the second byte of a two-byte line end.
+constexpr int pieceLimit = MAX_LEVEL_SIZE - 1;
+constexpr std::size_t lookAhead = MAX_LEVEL_SIZE + 1;
+
+enum ByteClass : unsigned char {
+    lineEndByte = 1,  // CR or LF
+    nulByte = 2,      // ends the text of a line
+    blankByte = 4,    // space, tab, vertical tab
+    levelByte = 8,    // may stand in a level line
+    wallByte = 16,    // '#'
+    tabByte = 32,     // tab or vertical tab: an error in a level row
+};
+
+constexpr std::array<unsigned char, 256> make_byte_classes() {
+    std::array<unsigned char, 256> classes{};
+    classes['\r'] = lineEndByte;
+    classes['\n'] = lineEndByte;
+    classes[0] = nulByte;
+    for (unsigned char c : {' ', '\t', '\v'}) {
+        classes[c] |= blankByte;
+    }
+    for (unsigned char c : {'#', '*', '$', '@', '+', '-', '_', ' ', '.', '\t', '\v'}) {
+        classes[c] |= levelByte;
+    }
+    classes['#'] |= wallByte;
+    classes['\t'] |= tabByte;
+    classes['\v'] |= tabByte;
+    return classes;
+}
+
+constexpr std::array<unsigned char, 256> byteClasses = make_byte_classes();
+
+// Players, goals and boxes of a cell, packed in fields of 21 bits: a level has at most
+// 500 x 498 cells, so no field overflows into the next.
+constexpr int goalShift = 21;
+constexpr int boxShift = 42;
+constexpr uint64_t fieldMask = (uint64_t{1} << 21) - 1;
+
+constexpr std::array<uint64_t, 256> make_cell_counts() {
+    std::array<uint64_t, 256> counts{};
+    counts['@'] = 1;
+    counts['+'] = 1 | uint64_t{1} << goalShift;
+    counts['.'] = uint64_t{1} << goalShift;
+    counts['*'] = uint64_t{1} << goalShift | uint64_t{1} << boxShift;
+    counts['$'] = uint64_t{1} << boxShift;
+    return counts;
+}
+
+constexpr std::array<uint64_t, 256> cellCounts = make_cell_counts();
+
+// One line as read_line would store it, still in the file buffer.
+struct Line {
+    const unsigned char* bytes;
+    // Bytes stored before the line end, and those before the first NUL among them.
+    int stored;
+    int textLength;
+    // The line end was read (read_line stores an LF).
+    bool lineEnd;
+    // The classes of the text's bytes, all of them and any of them.
+    unsigned char allClasses;
+    unsigned char anyClasses;
+};
+
+bool has_line_feed(const Line& line) { return line.lineEnd && line.textLength == line.stored; }
+bool is_level(const Line& line) {
+    return (line.allClasses & levelByte) != 0 && (line.anyClasses & wallByte) != 0;
+}
+bool is_blank(const Line& line) { return (line.allClasses & blankByte) != 0; }
+
+// Makes at least lookAhead bytes available from the read position, or all the file has left.
+void fill_ahead(ByteFile* file) {
+    std::size_t left = file->length - file->position;
+    if (left >= lookAhead || std::feof(file->file) || std::ferror(file->file)) {
+        return;
+    }
+    unsigned char* buffer = file->buffer.data();
+    std::memmove(buffer, buffer + file->position, left);
+    file->position = 0;
+    while (left < lookAhead) {
+        const std::size_t count =
+            std::fread(buffer + left, 1, file->buffer.size() - left, file->file);
+        if (count == 0) {
+            break;
+        }
+        left += count;
+    }
+    file->length = left;
+}
+
+// Reads one line as read_line(buffer, MAX_LEVEL_SIZE, file) does, setting the end-of-file
+// indicator at the same moments, and describes it without copying it.
+Line next_line(ByteFile* file) {
+    Line line{nullptr, 0, 0, false, 0xff, 0};
+    if (file->endOfFile) {
+        return line;
+    }
+    fill_ahead(file);
+    const unsigned char* bytes = file->buffer.data() + file->position;
+    const std::size_t available = file->length - file->position;
+    const int limit =
+        available < static_cast<std::size_t>(pieceLimit) ? static_cast<int>(available) : pieceLimit;
+    line.bytes = bytes;
+    unsigned char all = 0xff;
+    unsigned char any = 0;
+    int i = 0;
+    for (; i < limit; i++) {
+        const unsigned char byteClass = byteClasses[bytes[i]];
+        if ((byteClass & (lineEndByte | nulByte)) != 0) {
+            break;
+        }
+        all &= byteClass;
+        any |= byteClass;
+    }
+    line.textLength = i;
+    line.allClasses = all;
+    line.anyClasses = any;
+    if (i < limit && bytes[i] == 0) {
+        // The text ends at the NUL; the bytes up to the line end are still stored.
+        while (i < limit && bytes[i] != '\r' && bytes[i] != '\n') {
+            i++;
+        }
+    }
+    line.stored = i;
+    std::size_t consumed = static_cast<std::size_t>(i);
+    if (i < limit) {
+        line.lineEnd = true;
+        const unsigned char pair = bytes[i] == '\r' ? '\n' : '\r';
+        consumed++;
+        if (consumed < available) {
+            if (bytes[consumed] == pair) {
+                consumed++;
+            }
+        } else {
+            // The look-ahead for a second line-end byte met the end of the file.
+            file->endOfFile = true;
+        }
+    } else if (limit < pieceLimit) {
+        // The file ended before the line did.
+        file->endOfFile = true;
+    }
+    file->position += consumed;
+    return line;
+}
+
+// Puts the text of `line` in the reader's line buffer as read_line leaves it there.
+const char* keep_text(CollectionReader* reader, const Line& line) {
+    int length = line.textLength;
+    if (length > 0) {
+        std::memcpy(reader->line, line.bytes, static_cast<std::size_t>(length));
+    }
+    if (has_line_feed(line)) {
+        reader->line[length++] = '\n';
+    }
+    reader->line[length] = '\0';
+    return reader->line;
+}
+
+ReadResult drop_level(CollectionReader* reader, LevelRead* result, const Line& line,
+                      ReadResult error, int64_t errorLine) {
+    result->errorLine = errorLine;
+    result->errorText = keep_text(reader, line);
+    fill_spaces(reader->grid, reader->row, reader->longestRow, MAX_LEVEL_SIZE);
+    reader->row = 0;
+    reader->column = 0;
+    reader->longestRow = 0;
+    return error;
+}
+
+// validate_level's verdict from the counts of the level's cells.
+LevelCheck validity_code(uint64_t counts) {
+    const uint64_t players = counts & fieldMask;
+    const uint64_t goals = (counts >> goalShift) & fieldMask;
+    const uint64_t boxes = (counts >> boxShift) & fieldMask;
+    if (players > 1) {
+        return levelTwoPlayers;
+    }
+    if (players == 0) {
+        return levelNoPlayer;
+    }
+    if (boxes > goals) {
+        return levelMoreBoxes;
+    }
+    return goals > boxes ? levelMoreGoals : levelValid;
+}
+
+}  // namespace
+
+ReadResult read_next_level_fast(CollectionReader* reader, LevelRead* result,
+                                const std::function<void(const char*)>& betweenLine) {
+    ByteFile* file = &reader->file;
+    if (file->endOfFile) {
+        return readEndOfFile;
+    }
+
+    // Skip the lines between levels.
+    Line line;
+    for (;;) {
+        line = next_line(file);
+        if (file->endOfFile) {
+            break;
+        }
+        const bool level = is_level(line);
+        if (!level) {
+            betweenLine(keep_text(reader, line));
+        }
+        if (has_line_feed(line)) {
+            reader->lineCounter++;
+        }
+        if (level && !is_blank(line)) {
+            break;
+        }
+    }
+    if (file->endOfFile) {
+        return readEndOfFile;
+    }
+
+    result->firstLine = reader->lineCounter;
+    int leftmost = MAX_LEVEL_SIZE;
+    int rightmost = 0;
+    uint64_t counts = 0;
+    bool firstRow = true;
+    do {
+        if (reader->row >= MAX_LEVEL_SIZE) {
+            return drop_level(reader, result, line, readTooManyRows, reader->lineCounter);
+        }
+        if (!has_line_feed(line) && line.textLength >= pieceLimit) {
+            return drop_level(reader, result, line, readRowTooLong,
+                              firstRow ? reader->lineCounter + 1 : reader->lineCounter);
+        }
+        if ((line.anyClasses & tabByte) != 0) {
+            return drop_level(reader, result, line, readTabError, reader->lineCounter);
+        }
+        char* gridRow = reader->grid + reader->row * MAX_LEVEL_SIZE;
+        const int length = line.textLength;
+        for (int i = 0; i < length; i++) {
+            const unsigned char c = line.bytes[i];
+            gridRow[i] = c == '-' || c == '_' ? ' ' : static_cast<char>(c);
+            counts += cellCounts[c];
+        }
+        int first = 0;
+        while (gridRow[first] == ' ') {
+            first++;
+        }
+        int last = length - 1;
+        while (gridRow[last] == ' ') {
+            last--;
+        }
+        leftmost = first < leftmost ? first : leftmost;
+        rightmost = last > rightmost ? last : rightmost;
+        reader->longestRow = length > reader->longestRow ? length : reader->longestRow;
+        reader->row++;
+        firstRow = false;
+        line = next_line(file);
+        reader->lineCounter++;
+    } while (is_level(line) && !is_blank(line));
+
+    result->lastLine = reader->lineCounter - 1;
+    result->levelNumber = ++reader->levelNumber;
+    result->level = allocate_and_copy_level_3(reader->grid, 0, reader->row - 1, leftmost, rightmost,
+                                              MAX_LEVEL_SIZE);
+    fill_spaces(reader->grid, reader->row, reader->longestRow, MAX_LEVEL_SIZE);
+    reader->row = 0;
+    reader->column = 0;
+    reader->longestRow = 0;
+    result->code = validity_code(counts);
+    result->endLine = keep_text(reader, line);
+    return readLevel;
+}

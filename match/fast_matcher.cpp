@@ -1,0 +1,517 @@
+// fast_matcher.cpp: the pattern matcher on bitboards. A level becomes one row mask per set of
+// cells that some pattern cell accepts; a pattern cell at (a, b) then tests the level cells at
+// column offsets j..j+63 of row i + a with one shift. With no mismatch allowed the cells are
+// ANDed (shift-and); otherwise bit-sliced counters count each offset's mismatches until the
+// count exceeds what any accepted placement can have. The few placements that survive are
+// handed, in the literal matcher's order, to the literal matcher's own comparison of one
+// placement, so that the accepted orientation, placement and matchedCount are its own.
+// Orientations larger than the level in a direction are left to the literal matcher whole.
+#include "match/fast_matcher.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The level characters, and how often each stands in a level, in thousandths: the cells whose
+// sets are rarest are tested first.
+constexpr char levelChars[] = {' ', '#', '$', '.', '*', '@', '+'};
+constexpr int levelCharFrequency[] = {400, 400, 60, 60, 20, 10, 5};
+
+// Bitboards of one level, reused from level to level on the thread that matches. Row r of set
+// s is masks[(r * sets + s) * words ...]: `words` words, the last a word of zeros when the
+// level is wider than 64 columns, for the two-word shift.
+//
+// A level of at most 32 columns is also packed: `pack` = 64 / cols rows side by side in one
+// word, row r + t of set s in bits t * cols .. t * cols + cols - 1 of packed[r * sets + s], so
+// that one shift tests that many placement rows at once. The bits a shift carries from one row
+// into the row below it land on column offsets that no placement has.
+struct LevelBoards {
+    int32_t rows = 0;
+    int32_t words = 0;
+    int32_t pack = 1;
+    std::vector<uint64_t> masks;
+    std::vector<uint64_t> packed;
+};
+
+thread_local LevelBoards threadBoards;
+
+inline int64_t count_bits(uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<int64_t>((x * 0x0101010101010101ULL) >> 56);
+}
+
+// The set masks of 16 cells of a row: bit i of masks[s] is set when cell i is in set s.
+inline void classify16(const FastPattern& fast, const unsigned char* cells, uint32_t* masks) {
+    const std::size_t sets = fast.sets.size();
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+    for (std::size_t s = 0; s < sets; s++) {
+        const FastSet& set = fast.sets[s];
+        __m128i hits = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(set.chars[0]));
+        for (int c = 1; c < set.count; c++) {
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(set.chars[c])));
+        }
+        masks[s] = static_cast<uint32_t>(_mm_movemask_epi8(hits));
+    }
+#else
+    for (std::size_t s = 0; s < sets; s++) {
+        masks[s] = 0;
+    }
+    for (int i = 0; i < 16; i++) {
+        uint64_t inSets = fast.setsOfChar[cells[i]];
+        while (inSets != 0) {
+            masks[__builtin_ctzll(inSets)] |= uint32_t{1} << i;
+            inSets &= inSets - 1;
+        }
+    }
+#endif
+}
+
+constexpr std::array<unsigned char, 256> make_byte_bits() {
+    std::array<unsigned char, 256> bits{};
+    for (int i = 0; i < 256; i++) {
+        bits[i] = static_cast<unsigned char>((i & 1) + bits[i / 2]);
+    }
+    return bits;
+}
+
+constexpr std::array<unsigned char, 256> byteBits = make_byte_bits();
+
+// Builds the set masks of `level`, and counts the level cells of each set into `available`.
+void build_set_masks(const FastPattern& fast, const Level* level, LevelBoards& boards,
+                     int64_t* available) {
+    const int32_t rows = level->rows;
+    const int32_t cols = level->cols;
+    const std::size_t sets = fast.sets.size();
+    boards.rows = rows;
+    boards.words = cols <= 64 ? 1 : (cols + 63) / 64 + 1;
+    const std::size_t words = static_cast<std::size_t>(boards.words);
+    const std::size_t rowWords = words * sets;
+    if (boards.masks.size() < rowWords * static_cast<std::size_t>(rows)) {
+        boards.masks.resize(rowWords * static_cast<std::size_t>(rows));
+    }
+    const unsigned char* cells = reinterpret_cast<const unsigned char*>(level->cells);
+    const std::size_t total = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    unsigned char tail[16];
+    uint32_t chunkMasks[maxFastSets];
+    for (int32_t r = 0; r < rows; r++) {
+        uint64_t* rowMasks = boards.masks.data() + static_cast<std::size_t>(r) * rowWords;
+        if (words > 1) {
+            for (std::size_t w = 0; w < rowWords; w++) {
+                rowMasks[w] = 0;
+            }
+        }
+        const std::size_t rowStart = static_cast<std::size_t>(r) * static_cast<std::size_t>(cols);
+        for (int32_t c0 = 0; c0 < cols; c0 += 16) {
+            const std::size_t at = rowStart + static_cast<std::size_t>(c0);
+            const unsigned char* chunk = cells + at;
+            if (total - at < 16) {
+                std::memset(tail, 0, sizeof tail);
+                std::memcpy(tail, chunk, total - at);
+                chunk = tail;
+            }
+            classify16(fast, chunk, chunkMasks);
+            const int32_t inRow = cols - c0 < 16 ? cols - c0 : 16;
+            const uint32_t rowBits = inRow == 16 ? 0xffff : (uint32_t{1} << inRow) - 1;
+            const std::size_t word = static_cast<std::size_t>(c0 >> 6);
+            const int shift = c0 & 63;
+            for (std::size_t s = 0; s < sets; s++) {
+                const uint32_t inRowMask = chunkMasks[s] & rowBits;
+                if (fast.countLevelCells) {
+                    available[s] += byteBits[inRowMask & 0xff] + byteBits[inRowMask >> 8];
+                }
+                const uint64_t bits = static_cast<uint64_t>(inRowMask) << shift;
+                uint64_t& target = rowMasks[s * words + word];
+                target = (words == 1 && c0 == 0) ? bits : target | bits;
+            }
+        }
+    }
+}
+
+// Packs the masks of a level of at most 32 columns, `pack` rows to a word.
+void pack_rows(const FastPattern& fast, const Level* level, LevelBoards& boards) {
+    const std::size_t sets = fast.sets.size();
+    const int32_t rows = level->rows;
+    boards.pack = level->cols <= 32 ? 64 / level->cols : 1;
+    if (boards.pack == 1) {
+        return;
+    }
+    const std::size_t size = static_cast<std::size_t>(rows) * sets;
+    if (boards.packed.size() < size) {
+        boards.packed.resize(size);
+    }
+    const uint64_t* masks = boards.masks.data();
+    uint64_t* packed = boards.packed.data();
+    // Bottom up: a word is its row and the word below shifted up a row. Rows beyond the pack
+    // stay in bits at or past pack * cols, where no placement's offsets lie and from which no
+    // shift by less than a pattern width reaches them.
+    const int shift = level->cols;
+    for (std::size_t s = 0; s < sets; s++) {
+        packed[static_cast<std::size_t>(rows - 1) * sets + s] =
+            masks[static_cast<std::size_t>(rows - 1) * sets + s];
+    }
+    for (int32_t r = rows - 2; r >= 0; r--) {
+        const std::size_t at = static_cast<std::size_t>(r) * sets;
+        for (std::size_t s = 0; s < sets; s++) {
+            packed[at + s] = masks[at + s] | (packed[at + sets + s] << shift);
+        }
+    }
+}
+
+// No placement can reach `required` when even a perfect assignment of level cells to pattern
+// cells falls short of it.
+bool cannot_reach(const CompiledPattern& pattern, const int64_t* available) {
+    const FastPattern& fast = pattern.fast;
+    int64_t bound = 0;
+    for (std::size_t s = 0; s < fast.sets.size(); s++) {
+        bound += std::min(available[s], fast.sets[s].cells);
+    }
+    return static_cast<double>(bound) < pattern.numOfTilesMatchingPercentage;
+}
+
+// Level bits (bit .. bit + 63) of the row mask at `rowMask`, for a level wider than 64.
+inline uint64_t wide_bits(const uint64_t* rowMask, int32_t bit) {
+    const int32_t word = bit >> 6;
+    const int shift = bit & 63;
+    return (rowMask[word] >> shift) | ((rowMask[word + 1] << 1) << (63 - shift));
+}
+
+// Bit j of the result: the cell matches at column offset j0 + j when the orientation's top
+// row lies on the level row whose first set mask is at `rowMasks`.
+template <bool Wide>
+inline uint64_t cell_bits(const uint64_t* rowMasks, const FastCell& cell, std::size_t words,
+                          int32_t j0) {
+    if (Wide) {
+        return wide_bits(rowMasks + static_cast<std::size_t>(cell.key) * words, j0 + cell.col);
+    }
+    return rowMasks[cell.key] >> cell.col;
+}
+
+// The offsets among `valid` at which no cell mismatches.
+template <bool Wide>
+uint64_t exact_offsets(const FastVariant& variant, const uint64_t* rowMasks, std::size_t words,
+                       int32_t j0, uint64_t valid) {
+    uint64_t alive = valid;
+    for (const FastCell& cell : variant.cells) {
+        alive &= cell_bits<Wide>(rowMasks, cell, words, j0);
+        if (alive == 0) {
+            break;
+        }
+    }
+    return alive;
+}
+
+// The offsets among `valid` at which at most `limit` cells mismatch. Any limit + 1 cells must
+// hold a match: the first limit + 1 cells (the rarest) are tried that way first, which settles
+// most offsets at a few instructions a cell. Planes then bit-slice one counter an offset,
+// started at 2^Planes - (limit + 1) so that the carry out of the top plane marks the offsets
+// past the limit.
+template <bool Wide, int Planes>
+uint64_t counted_offsets(const FastVariant& variant, const uint64_t* rowMasks, std::size_t words,
+                         int32_t j0, uint64_t valid, int64_t limit) {
+    const std::size_t count = variant.cells.size();
+    const FastCell* cells = variant.cells.data();
+    const std::size_t group = static_cast<std::size_t>(limit) + 1;
+    uint64_t anyMatch = 0;
+    for (std::size_t n = 0; n < group && n < count; n++) {
+        anyMatch |= cell_bits<Wide>(rowMasks, cells[n], words, j0);
+    }
+    if ((anyMatch & valid) == 0) {
+        return 0;
+    }
+    uint64_t planes[Planes];
+    const int64_t start = (int64_t{1} << Planes) - (limit + 1);
+    for (int p = 0; p < Planes; p++) {
+        planes[p] = ((start >> p) & 1) != 0 ? ~uint64_t{0} : 0;
+    }
+    uint64_t dead = ~(valid & anyMatch);
+    for (std::size_t n = 0; n < count; n++) {
+        uint64_t carry = ~cell_bits<Wide>(rowMasks, cells[n], words, j0);
+        for (int p = 0; p < Planes; p++) {
+            const uint64_t next = planes[p] & carry;
+            planes[p] ^= carry;
+            carry = next;
+        }
+        dead |= carry;
+        if (n >= group && dead == ~uint64_t{0}) {
+            return 0;
+        }
+    }
+    return ~dead;
+}
+
+// The fast scan of one orientation that fits inside the level. Planes: 0 when no mismatch is
+// allowed, -1 when every placement is a candidate, else the planes of the mismatch counters.
+template <bool Wide, int Planes>
+bool scan_fitting_variant(const CompiledPattern& pattern, int k, const Level* level,
+                          const LevelBoards& boards, MatchResult* result) {
+    const FastPattern& fast = pattern.fast;
+    const FastVariant& variant = fast.variants[k];
+    const Level* grid = pattern.patternVariants[k].get();
+    const std::size_t words = static_cast<std::size_t>(boards.words);
+    const std::size_t rowWords = words * fast.sets.size();
+    const int32_t lastRow = level->rows - grid->rows;
+    const int32_t lastOffset = level->cols - grid->cols;
+    if (!Wide && boards.pack > 1) {
+        // `pack` placement rows a step: row i + t's offsets are bits t * cols onwards.
+        const int32_t cols = level->cols;
+        const uint64_t offsets = (uint64_t{2} << lastOffset) - 1;
+        for (int32_t i = 0; i <= lastRow; i += boards.pack) {
+            uint64_t valid = 0;
+            for (int32_t t = 0; t < boards.pack && i + t <= lastRow; t++) {
+                valid |= offsets << (t * cols);
+            }
+            const uint64_t* rowMasks =
+                boards.packed.data() + static_cast<std::size_t>(i) * rowWords;
+            uint64_t candidates = valid;
+            if (Planes == 0) {
+                candidates = exact_offsets<false>(variant, rowMasks, 1, 0, valid);
+            } else if (Planes > 0) {
+                candidates = counted_offsets<false, (Planes > 0 ? Planes : 1)>(
+                    variant, rowMasks, 1, 0, valid, fast.mismatchLimit);
+            }
+            while (candidates != 0) {
+                const int32_t bit = __builtin_ctzll(candidates);
+                candidates &= candidates - 1;
+                if (match_placement(pattern, k, level, i + bit / cols, bit % cols, result)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    for (int32_t i = 0; i <= lastRow; i++) {
+        const uint64_t* rowMasks = boards.masks.data() + static_cast<std::size_t>(i) * rowWords;
+        for (int32_t j0 = 0; j0 <= lastOffset; j0 += 64) {
+            const int32_t span = lastOffset - j0;
+            const uint64_t valid = span >= 63 ? ~uint64_t{0} : (uint64_t{2} << span) - 1;
+            uint64_t candidates = valid;
+            if (Planes == 0) {
+                candidates = exact_offsets<Wide>(variant, rowMasks, words, j0, valid);
+            } else if (Planes > 0) {
+                candidates = counted_offsets<Wide, (Planes > 0 ? Planes : 1)>(
+                    variant, rowMasks, words, j0, valid, fast.mismatchLimit);
+            }
+            while (candidates != 0) {
+                const int32_t j = j0 + __builtin_ctzll(candidates);
+                candidates &= candidates - 1;
+                if (match_placement(pattern, k, level, i, j, result)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+template <bool Wide>
+bool match_fitting_variant(const CompiledPattern& pattern, int k, const Level* level,
+                           const LevelBoards& boards, MatchResult* result) {
+    const FastPattern& fast = pattern.fast;
+    const int64_t limit = fast.mismatchLimit;
+    if (limit >= fast.countedCells) {
+        return scan_fitting_variant<Wide, -1>(pattern, k, level, boards, result);
+    }
+    if (limit == 0) {
+        return scan_fitting_variant<Wide, 0>(pattern, k, level, boards, result);
+    }
+    if (limit < 4) {
+        return scan_fitting_variant<Wide, 2>(pattern, k, level, boards, result);
+    }
+    if (limit < 8) {
+        return scan_fitting_variant<Wide, 3>(pattern, k, level, boards, result);
+    }
+    if (limit < 16) {
+        return scan_fitting_variant<Wide, 4>(pattern, k, level, boards, result);
+    }
+    if (limit < 64) {
+        return scan_fitting_variant<Wide, 6>(pattern, k, level, boards, result);
+    }
+    if (limit < 4096) {
+        return scan_fitting_variant<Wide, 12>(pattern, k, level, boards, result);
+    }
+    return scan_fitting_variant<Wide, 40>(pattern, k, level, boards, result);
+}
+
+// The smallest whole number n >= 1 for which `test(n)` holds, n rising from 1.
+template <typename Test>
+int64_t smallest_count(double value, Test test) {
+    if (!(value < 1e15)) {
+        return INT64_MAX / 2;
+    }
+    int64_t n = value < 1.0 ? 1 : static_cast<int64_t>(std::floor(value));
+    while (n > 1 && test(n - 1)) {
+        n--;
+    }
+    while (!test(n)) {
+        n++;
+    }
+    return n;
+}
+
+}  // namespace
+
+void prepare_fast_pattern(CompiledPattern& pattern) {
+    FastPattern& fast = pattern.fast;
+    fast = FastPattern();
+    const bool ignoreSpace = pattern.ignoreSpace;
+    const double required = pattern.numOfTilesMatchingPercentage;
+    const double allowed = pattern.numOfMismatchAllowed;
+    std::vector<int64_t> frequencies;
+    std::vector<std::string> setChars;
+    // The set of each pattern character met: the level characters it accepts (match_tile),
+    // found once; a character that is none of them accepts itself only.
+    int32_t setOfChar[256];
+    for (int32_t& set : setOfChar) {
+        set = -1;
+    }
+    for (int k = 0; k < 8; k++) {
+        const Level* grid = pattern.patternVariants[k].get();
+        FastVariant& variant = fast.variants[k];
+        if (grid == nullptr) {
+            continue;
+        }
+        variant.present = true;
+        for (int32_t a = 0; a < grid->rows; a++) {
+            for (int32_t b = 0; b < grid->cols; b++) {
+                const char p = grid->cells[static_cast<std::size_t>(a) * grid->cols + b];
+                if (ignoreSpace && p == ' ') {
+                    continue;
+                }
+                int32_t& set = setOfChar[static_cast<unsigned char>(p)];
+                if (set < 0) {
+                    std::string chars;
+                    int64_t frequency = 0;
+                    for (std::size_t c = 0; c < sizeof levelChars; c++) {
+                        if (match_tile(p, levelChars[c])) {
+                            chars += levelChars[c];
+                            frequency += levelCharFrequency[c];
+                        }
+                    }
+                    if (std::memchr(levelChars, p, sizeof levelChars) == nullptr) {
+                        chars += p;
+                    }
+                    auto found = std::find(setChars.begin(), setChars.end(), chars);
+                    set = static_cast<int32_t>(found - setChars.begin());
+                    if (found == setChars.end()) {
+                        setChars.push_back(chars);
+                        frequencies.push_back(frequency);
+                    }
+                }
+                variant.cells.push_back({a, b, set, 0});
+            }
+        }
+        // Rarest sets first, so that the scan of an offset block ends soon; the order changes
+        // no count.
+        std::stable_sort(variant.cells.begin(), variant.cells.end(),
+                         [&](const FastCell& x, const FastCell& y) {
+                             return frequencies[x.set] < frequencies[y.set];
+                         });
+        fast.countedCells = static_cast<int64_t>(variant.cells.size());
+        // An orientation equal to an earlier one finds nothing that one did not.
+        for (int earlier = 0; earlier < k; earlier++) {
+            const Level* other = pattern.patternVariants[earlier].get();
+            if (other != nullptr && other->rows == grid->rows && other->cols == grid->cols &&
+                std::memcmp(other->cells, grid->cells,
+                            static_cast<std::size_t>(grid->rows) * grid->cols) == 0) {
+                variant.sameAs = earlier;
+                break;
+            }
+        }
+    }
+    const std::size_t sets = setChars.size();
+    if (sets > maxFastSets) {
+        return;
+    }
+    fast.sets.resize(sets);
+    for (std::size_t s = 0; s < sets; s++) {
+        FastSet& set = fast.sets[s];
+        set.count = static_cast<int>(setChars[s].size());
+        std::memcpy(set.chars, setChars[s].data(), setChars[s].size());
+    }
+    int counted = -1;
+    for (int k = 0; k < 8; k++) {
+        if (fast.variants[k].present && counted < 0) {
+            counted = k;
+        }
+        for (FastCell& cell : fast.variants[k].cells) {
+            cell.key = cell.row * static_cast<int32_t>(sets) + cell.set;
+            if (k == counted) {
+                fast.sets[static_cast<std::size_t>(cell.set)].cells++;
+            }
+        }
+    }
+    for (std::size_t s = 0; s < sets; s++) {
+        for (int c = 0; c < fast.sets[s].count; c++) {
+            fast.setsOfChar[static_cast<unsigned char>(fast.sets[s].chars[c])] |= uint64_t{1} << s;
+        }
+    }
+    const int64_t mostMatches =
+        smallest_count(required, [&](int64_t n) { return static_cast<double>(n) >= required; });
+    const int64_t mostMismatches =
+        smallest_count(allowed, [&](int64_t m) { return static_cast<double>(m) > allowed; });
+    int64_t limit = mostMismatches - 1;
+    if (pattern.threshold) {
+        limit = std::max(limit, fast.countedCells - mostMatches);
+    }
+    fast.mismatchLimit = std::min(limit, fast.countedCells);
+    // The count of a level's cells can only rule it out when the pattern has more cells of
+    // rare sets than mismatches allowed.
+    int64_t rareCells = 0;
+    for (std::size_t s = 0; s < sets; s++) {
+        rareCells += frequencies[s] < 100 ? fast.sets[s].cells : 0;
+    }
+    fast.countLevelCells = rareCells > fast.mismatchLimit;
+    fast.ready = true;
+}
+
+bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchResult* result) {
+    const FastPattern& fast = pattern.fast;
+    if (!fast.ready || pattern.debug) {
+        return match_level(pattern, level, result);
+    }
+    const double area = static_cast<double>(level->rows) * static_cast<double>(level->cols);
+    if (area < pattern.numOfTilesMatchingPercentage) {
+        return false;
+    }
+    LevelBoards& boards = threadBoards;
+    int64_t available[maxFastSets] = {};
+    build_set_masks(fast, level, boards, available);
+    if (fast.countLevelCells && cannot_reach(pattern, available)) {
+        return false;
+    }
+    // Packing pays where mismatches are counted; a scan that allows none ends too soon.
+    boards.pack = 1;
+    if (fast.mismatchLimit > 0 && fast.mismatchLimit < fast.countedCells) {
+        pack_rows(fast, level, boards);
+    }
+    const bool wide = level->cols > 64;
+    for (int k = 0; k < 8; k++) {
+        const FastVariant& variant = fast.variants[k];
+        if (!variant.present || variant.sameAs >= 0) {
+            continue;
+        }
+        const Level* grid = pattern.patternVariants[k].get();
+        const bool fits = grid->rows <= level->rows && grid->cols <= level->cols;
+        bool found;
+        if (!fits) {
+            found = match_variant(pattern, k, level, result);
+        } else if (wide) {
+            found = match_fitting_variant<true>(pattern, k, level, boards, result);
+        } else {
+            found = match_fitting_variant<false>(pattern, k, level, boards, result);
+        }
+        if (found) {
+            return true;
+        }
+    }
+    return false;
+}

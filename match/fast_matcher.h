@@ -1,0 +1,18 @@
+// fast_matcher.h: answers as the literal matcher does, with the same accepted orientation,
+// placement and matchedCount, but tests 64 column offsets at once on bitboards of the level.
+#pragma once
+
+#include "grid/level.h"
+#include "match/compiled_pattern.h"
+#include "match/matcher.h"
+
+// Prepares pattern.fast from the orientations and the thresholds of `pattern`; called by
+// derive_match_counts.
+void prepare_fast_pattern(CompiledPattern& pattern);
+
+// match_level's answer, found faster: true when some orientation of the pattern occurs in
+// `level`, and then `result` holds the orientation, placement and matchedCount that
+// match_level accepts. After a "no", `result` need not hold what match_level leaves there. A
+// pattern not prepared, or one with Debug on (whose diagnostics the literal matcher writes), is
+// matched by match_level itself.
+bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchResult* result);

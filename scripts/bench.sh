@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# Measures how fast boxhound searches, side by side in one run: the whole search for each
+# pattern class, with the fast and with the literal (reference) reader and matcher, against a
+# read-only pass (read, cut and validate, no matching), `cat | wc -l` and a native line count
+# over the same files; then the matcher alone with Google Benchmark. Prints one table.
+#
+#   scripts/bench.sh [--runs N] [--generated] [--levels N] [--no-reference] [--quick]
+#
+# The tree: the real corpus in ../shared/corpus (beside the repository) copied until it holds
+# at least 200,000 levels, with tabs turned into spaces (a tab in a level row ends a run); or,
+# without it or with --generated, a deterministic generated tree of --levels levels (200,000).
+# Every timed run must read the same number of levels, and the outputs of the fast and the
+# literal runs of each class must be identical (checked on the first round).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=3
+generated=0
+levels=200000
+reference=1
+while (($#)); do
+    case "$1" in
+    --runs) runs="$2"; shift ;;
+    --generated) generated=1 ;;
+    --levels) levels="$2"; shift ;;
+    --no-reference) reference=0 ;;
+    --quick) runs=1; generated=1; levels=50000 ;;
+    *) echo "usage: $0 [--runs N] [--generated] [--levels N] [--no-reference] [--quick]" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+work=build/bench
+mkdir -p "$work"
+echo "== building (Release)" >&2
+cmake -S . -B "$work/release" -DCMAKE_BUILD_TYPE=Release -DBOXHOUND_TESTS=OFF \
+    -DBOXHOUND_BENCHMARKS=ON >/dev/null
+cmake --build "$work/release" --parallel 2 \
+    --target boxhound make_collection_tree line_count matcher_benchmark >/dev/null
+program="$work/release/cli/boxhound"
+bench_dir="$work/release/benchmarks"
+
+# The tree to search.
+corpus=../shared/corpus/levels
+if ((!generated)) && [[ -d "$corpus" ]]; then
+    tree="$work/corpus-tree"
+    if [[ ! -f "$tree/.complete" ]]; then
+        echo "== copying the corpus (tabs to spaces) into $tree" >&2
+        rm -rf "$tree"
+        corpus_levels=$(sed -n 's/^- Levels: \([0-9,]*\).*/\1/p' ../shared/corpus/MANIFEST.md | tr -d ,)
+        copies=$(((200000 + corpus_levels - 1) / corpus_levels))
+        for ((copy = 1; copy <= copies; copy++)); do
+            (cd "$corpus" && find . -type f) | while IFS= read -r file; do
+                mkdir -p "$tree/copy$copy/$(dirname "$file")"
+                tr '\t' ' ' <"$corpus/$file" >"$tree/copy$copy/$file"
+            done
+        done
+        touch "$tree/.complete"
+    fi
+    tree_name="the corpus, copied to $(find "$tree" -mindepth 1 -maxdepth 1 -type d | wc -l) copies"
+else
+    tree="$work/generated-$levels"
+    if [[ ! -f "$tree/LEVELS" ]]; then
+        echo "== generating $levels levels into $tree" >&2
+        rm -rf "$tree"
+        "$bench_dir/make_collection_tree" "$tree" "$levels" >/dev/null
+    fi
+    tree_name="a generated tree"
+fi
+bytes=$(find "$tree" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
+
+# The pattern classes (key|label|file|options), written by the matcher benchmark.
+patterns="$work/patterns"
+mapfile -t classes < <("$bench_dir/matcher_benchmark" --classes "$patterns")
+
+out="$work/out"
+rm -rf "$out"
+mkdir -p "$out"
+declare -A times peaks counts
+
+# run KEY ROUND COMMAND...: times one command, keeps its time, and for boxhound its level
+# count and peak memory from the summary line.
+run() {
+    local key="$1" round="$2"
+    shift 2
+    local stdout=/dev/null
+    if [[ "$round" == 1 && "$1" == "$program" ]]; then
+        stdout="$out/$key.txt"
+    fi
+    local start end
+    start=$(date +%s%N)
+    "$@" >"$stdout" 2>"$out/$key.err"
+    end=$(date +%s%N)
+    times[$key]+="$(((end - start) / 1000)) "
+    if [[ "$1" == "$program" ]]; then
+        local summary
+        summary=$(grep '^summary:' "$out/$key.err" || true)
+        if [[ -z "$summary" ]]; then
+            echo "bench: $key: no summary line; the run failed:" >&2
+            cat "$out/$key.err" >&2
+            exit 1
+        fi
+        counts[$key]+="$(echo "$summary" | awk '{print $4}') "
+        peaks[$key]=$(echo "$summary" | awk '{print $8}')
+    fi
+}
+
+median() { tr ' ' '\n' | grep . | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+search=("$program" --html=0 --summary)
+for ((round = 1; round <= runs; round++)); do
+    echo "== round $round of $runs" >&2
+    run cat "$round" bash -c 'find "$1" -type f -print0 | xargs -0 cat | wc -l' _ "$tree"
+    run native "$round" "$bench_dir/line_count" "$tree"
+    run read "$round" "${search[@]}" --read-only -p '#' "$tree"
+    ((reference)) && run read-ref "$round" "${search[@]}" --read-only --reference-matcher -p '#' "$tree"
+    for entry in "${classes[@]}"; do
+        IFS='|' read -r key _ file options <<<"$entry"
+        # shellcheck disable=SC2086
+        run "$key" "$round" "${search[@]}" $options -f "$patterns/$file" "$tree"
+        if ((reference)); then
+            # shellcheck disable=SC2086
+            run "$key-ref" "$round" "${search[@]}" $options --reference-matcher \
+                -f "$patterns/$file" "$tree"
+        fi
+    done
+done
+
+# Checks: every run read the same levels and reached its end line; fast and literal agree.
+expected=$(echo "${counts[read]}" | awk '{print $1}')
+if [[ -f "$tree/LEVELS" && "$expected" != "$(cat "$tree/LEVELS")" ]]; then
+    echo "bench: the read-only pass read $expected levels, the tree holds $(cat "$tree/LEVELS")" >&2
+    exit 1
+fi
+for key in "${!counts[@]}"; do
+    for count in ${counts[$key]}; do
+        if [[ "$count" != "$expected" ]]; then
+            echo "bench: $key read $count levels, not $expected" >&2
+            exit 1
+        fi
+    done
+    if [[ -f "$out/$key.txt" ]] && ! tail -c 40 "$out/$key.txt" | grep -q 'Searching process ends.'; then
+        echo "bench: $key did not reach the end line" >&2
+        exit 1
+    fi
+    if grep -q '^Error' "$out/$key.txt" 2>/dev/null; then
+        echo "bench: $key reported an error" >&2
+        exit 1
+    fi
+done
+if ((reference)); then
+    for entry in "${classes[@]}"; do
+        key="${entry%%|*}"
+        if ! cmp -s "$out/$key.txt" "$out/$key-ref.txt"; then
+            echo "bench: the fast and the literal output differ for $key" >&2
+            exit 1
+        fi
+    done
+fi
+
+# The matcher alone, literal and fast, on the levels of the same tree.
+matcher_csv="$out/matcher.csv"
+echo "== the matcher alone" >&2
+"$bench_dir/matcher_benchmark" --benchmark_format=csv --benchmark_min_time=0.5 \
+    "$tree" >"$matcher_csv" 2>"$out/matcher.err"
+
+
+us() { echo "${times[$1]}" | median; }
+cat_us=$(us cat)
+native_us=$(us native)
+read_us=$(us read)
+
+echo
+echo "Tree: $tree_name: $expected levels, $(awk -v b="$bytes" 'BEGIN {printf "%.1f", b / 1e6}') MB" \
+    "in $(find "$tree" -type f | wc -l) files; median of $runs run(s)"
+echo
+printf '| %-36s | %8s | %9s | %7s | %7s | %7s | %8s | %8s | %7s |\n' \
+    "pass" "seconds" "levels/s" "MB/s" "x read" "x cat" "literal" "matcher" "peak KB"
+printf '|%s|%s:|%s:|%s:|%s:|%s:|%s:|%s:|%s:|\n' "$(printf -- '-%.0s' $(seq 38))" \
+    "$(printf -- '-%.0s' $(seq 9))" "$(printf -- '-%.0s' $(seq 10))" "$(printf -- '-%.0s' $(seq 8))" \
+    "$(printf -- '-%.0s' $(seq 8))" "$(printf -- '-%.0s' $(seq 8))" "$(printf -- '-%.0s' $(seq 9))" \
+    "$(printf -- '-%.0s' $(seq 9))" "$(printf -- '-%.0s' $(seq 8))"
+row() {
+    local label="$1" key="$2" literal="${3:-}" matcher="${4:-}"
+    local t
+    t=$(us "$key")
+    awk -v l="$label" -v t="$t" -v n="$expected" -v b="$bytes" -v r="$read_us" -v c="$cat_us" \
+        -v lit="$literal" -v m="$matcher" -v p="${peaks[$key]:-}" 'BEGIN {
+        printf "| %-36s | %8.3f | %9.0f | %7.1f | %7.2f | %7.2f | %8s | %8s | %7s |\n",
+            l, t / 1e6, n / (t / 1e6), b / 1e6 / (t / 1e6), t / r, t / c, lit, m, p }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1fx", a / b}'; }
+matcher_ratio() {
+    awk -F, -v k="$1" '
+        $1 ~ "BM_Matcher/" k "/literal\"?$" {lit = $3}
+        $1 ~ "BM_Matcher/" k "/fast\"?$" {fast = $3}
+        END {if (lit && fast) printf "%.1fx", lit / fast}' "$matcher_csv"
+}
+row "cat | wc -l" cat
+row "native line count (read, memchr)" native
+if ((reference)); then
+    row "read-only pass" read "$(ratio "$(us read-ref)" "$read_us")"
+    row "read-only pass, literal reader" read-ref
+else
+    row "read-only pass" read
+fi
+for entry in "${classes[@]}"; do
+    IFS='|' read -r key label _ _ <<<"$entry"
+    literal=""
+    if ((reference)); then
+        literal=$(ratio "$(us "$key-ref")" "$(us "$key")")
+    fi
+    row "$label" "$key" "$literal" "$(matcher_ratio "$key")"
+done
+echo
+echo "x read, x cat: time over the read-only pass and over cat | wc -l. literal: the whole search"
+echo "with the literal reader and matcher over the same with the fast ones. matcher: the matcher"
+echo "alone, literal over fast (Google Benchmark, on the levels of the same tree)."

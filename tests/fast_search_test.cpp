@@ -1,0 +1,151 @@
+// fast_search_test.cpp: a whole search with the fast reader and matcher writes exactly what the
+// literal ones write, to the output pane and to the results file, for every pattern class of
+// the speed benchmark and the options that change how levels are read and matched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "base/options.h"
+#include "core_test.h"
+#include "pattern/line_source.h"
+#include "pattern/lurd_reader.h"
+#include "pattern/xsb_reader.h"
+#include "search/run_state.h"
+#include "search/search_run.h"
+
+namespace {
+
+// A walled room of `rows` x `cols` with floor, boxes, goals and players scattered inside.
+std::string random_room(std::mt19937& random, int rows, int cols, const char* lineEnd) {
+    std::string text;
+    for (int r = 0; r < rows; r++) {
+        for (int c = 0; c < cols; c++) {
+            const bool border = r == 0 || c == 0 || r == rows - 1 || c == cols - 1;
+            const unsigned roll = random() % 100;
+            text += border || roll < 25 ? '#'
+                    : roll < 33         ? '$'
+                    : roll < 41         ? '.'
+                    : roll < 43         ? '*'
+                    : roll < 45         ? '@'
+                    : roll < 46         ? '+'
+                    : roll < 48         ? '-'
+                                        : ' ';
+        }
+        text += lineEnd;
+    }
+    return text;
+}
+
+// A small tree of collections: LF and CR LF files, titles and authors, rooms from 2 x 3 to
+// 12 x 16 and a few wider than 64 columns.
+void write_tree(const std::string& root) {
+    std::mt19937 random(4242);
+    for (int file = 0; file < 6; file++) {
+        const char* end = file % 2 == 0 ? "\n" : "\r\n";
+        std::string text = std::string("; collection ") + std::to_string(file) + end + end;
+        for (int level = 0; level < 50; level++) {
+            const bool wide = level % 17 == 3;
+            text += random_room(
+                random, 2 + static_cast<int>(random() % 11),
+                wide ? 70 + static_cast<int>(random() % 60) : 3 + static_cast<int>(random() % 14),
+                end);
+            text += std::string("Title: Room ") + std::to_string(level) + end;
+            text += level % 3 == 0 ? std::string("Author: Someone") + end : "";
+            text += end;
+        }
+        const std::string folder = root + (file < 3 ? "/first" : "/second/deeper");
+        std::filesystem::create_directories(std::filesystem::u8path(folder));
+        write_file(folder + "/collection" + std::to_string(file) + ".txt", text);
+    }
+}
+
+struct PatternClass {
+    const char* name;
+    const char* text;
+    bool moveString;
+    int percentage;
+    bool ignoreSpace;
+    bool threshold;
+};
+
+// What a whole search wrote.
+struct RunOutput {
+    std::string pane;
+    std::string page;
+};
+
+class FastSearchTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        root_ = make_temp_folder();
+        write_tree(root_);
+    }
+
+    RunOutput run(const PatternClass& pattern, bool reference) {
+        searchOptions.MatchPercentage = pattern.percentage;
+        searchOptions.IgnoreSpace = pattern.ignoreSpace ? 1 : 0;
+        searchOptions.Threshold = pattern.threshold ? 1 : 0;
+        runState.pattern = CompiledPattern{};
+        std::string paneText;
+        if (pattern.moveString) {
+            read_lurd_pattern(make_line_source(pattern.text), searchOptions, runState.pattern,
+                              paneText);
+        } else {
+            read_xsb_pattern(make_line_source(pattern.text), searchOptions, runState.pattern,
+                             paneText);
+        }
+        derive_match_counts(runState.pattern, searchOptions);
+        runState.searchPath = root_;
+        runState.engine.referenceMatcher = reference;
+        recorded.output.clear();
+        runState.searchRunning = 1;
+        search_thread();
+        return {recorded.output, read_text_file(recorded.executableFolder + "output.html")};
+    }
+
+    std::string root_;
+};
+
+TEST_F(FastSearchTest, FastAndLiteralRunsWriteTheSame) {
+    const PatternClass classes[] = {
+        {"wider than most levels", "####################\n#                  #\n", false, 100, true,
+         false},
+        {"3 x 3 at 100%", "#$#\n# #\n#.#\n", false, 100, true, false},
+        {"4 x 4 at 80%, spaces compared", "####\n# $#\n#. #\n#  #\n", false, 80, false, false},
+        {"5 x 5 wildcards at 60%, threshold", "#####\n#B G#\n# W #\n#O P#\n##X##\n", false, 60,
+         true, true},
+        {"5 x 5 wildcards at 80%", "#####\n#B G#\n# W #\n#O P#\n##X##\n", false, 80, true, false},
+        {"6 x 6 of P with one B at 50%", "PPPPPP\nPPPPPP\nPPBPPP\nPPPPPP\nPPPPPP\nPPPPPP\n", false,
+         50, true, false},
+        {"move string at 90%", "lluurrDDrrUUlldd\n", true, 90, true, false},
+        {"one-case move string at 60%", "rrdd\n", true, 60, true, false},
+    };
+    struct Options {
+        const char* name;
+        int32_t SearchOptions::*option;
+        int32_t value;
+    };
+    const Options optionSets[] = {
+        {"defaults", &SearchOptions::Debug, 0},
+        {"Normalize", &SearchOptions::Normalize, 1},
+        {"invalid levels reported", &SearchOptions::IgnoreInvalid, 0},
+        {"first match ends the run", &SearchOptions::FirstMatch, 1},
+    };
+    for (const Options& options : optionSets) {
+        for (const PatternClass& pattern : classes) {
+            SCOPED_TRACE(std::string(pattern.name) + ", " + options.name);
+            reset_core_state();
+            searchOptions.*options.option = options.value;
+            const RunOutput literal = run(pattern, true);
+            const RunOutput fast = run(pattern, false);
+            EXPECT_EQ(fast.pane, literal.pane);
+            EXPECT_EQ(fast.page, literal.page);
+            EXPECT_NE(literal.pane.find(searchEndsLine), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
