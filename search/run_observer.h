@@ -40,9 +40,9 @@ struct RunTotals {
     bool complete = false;
 };
 
-// Called on the worker's thread; any may be null. `runBegins` comes before the begin line of
-// the pane, `levelReported` once a reported level's shown lines are known (at the next level or
-// the end of its file), `runEnds` before the end line.
+// Called on the worker's thread; any may be null. `runBegins` comes first, before the results
+// file is opened; `levelReported` once a reported level's shown lines are known (at the next
+// level or the end of its file); `runEnds` before the end line.
 struct RunObserver {
     void (*runBegins)() = nullptr;
     void (*levelReported)(const ReportedLevel& level) = nullptr;

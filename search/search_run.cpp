@@ -85,6 +85,10 @@ void search_thread() {
     runState.progress.levelsSearched = 0;
     runState.progress.matchesShown = 0;
     runState.resultsFile = nullptr;
+    const RunObserver observer = runState.observer;
+    if (observer.runBegins != nullptr) {
+        observer.runBegins();
+    }
     if (searchOptions.HTML) {
         runState.resultsFile = std::fopen(resultsPath.c_str(), "w");
         if (runState.resultsFile == nullptr) {
@@ -96,10 +100,6 @@ void search_thread() {
                 std::fputs(marked_page_head().c_str(), runState.resultsFile);
             }
         }
-    }
-    const RunObserver observer = runState.observer;
-    if (observer.runBegins != nullptr) {
-        observer.runBegins();
     }
     append_output(frontend, "\r\nSearching process begins.\r\n");
     const bool endedEarly = search_folder(frontend, runState.searchPath);
