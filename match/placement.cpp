@@ -17,6 +17,12 @@ constexpr const char* orientationNames[8] = {
     "mirrored top to bottom",
 };
 
+// The orientation of the accepted placement, or null when `match` names none.
+const Level* matched_variant(const CompiledPattern& pattern, const MatchResult& match) {
+    return match.variant >= 0 && match.variant < 8 ? pattern.patternVariants[match.variant].get()
+                                                   : nullptr;
+}
+
 }  // namespace
 
 const char* orientation_name(int variant) {
@@ -29,11 +35,10 @@ CellMarks mark_placement(const CompiledPattern& pattern, const Level* level,
     result.rows = level->rows;
     result.cols = level->cols;
     result.marks.assign(static_cast<std::size_t>(level->rows) * level->cols, cellOutside);
-    if (match.variant < 0 || match.variant >= 8 ||
-        pattern.patternVariants[match.variant] == nullptr) {
+    const Level* variant = matched_variant(pattern, match);
+    if (variant == nullptr) {
         return result;
     }
-    const Level* variant = pattern.patternVariants[match.variant].get();
     for (int32_t r = 0; r < match.rows; r++) {
         const int32_t levelRow = match.levelRow + r;
         const int32_t patternRow = match.patternRow + r;
@@ -63,10 +68,6 @@ CellMarks mark_placement(const CompiledPattern& pattern, const Level* level,
 }
 
 bool placement_is_partial(const CompiledPattern& pattern, const MatchResult& match) {
-    if (match.variant < 0 || match.variant >= 8 ||
-        pattern.patternVariants[match.variant] == nullptr) {
-        return false;
-    }
-    const Level* variant = pattern.patternVariants[match.variant].get();
-    return match.rows < variant->rows || match.cols < variant->cols;
+    const Level* variant = matched_variant(pattern, match);
+    return variant != nullptr && (match.rows < variant->rows || match.cols < variant->cols);
 }
