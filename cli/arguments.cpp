@@ -136,6 +136,10 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
             runState.engine.referenceMatcher = true;
         } else if (name == "--summary" && !hasInlineValue) {
             commandLine.summary = true;
+        } else if (name == "--mark" && !hasInlineValue) {
+            commandLine.markMatches = true;
+        } else if (name == "--json" && !hasInlineValue) {
+            commandLine.json = true;
         } else if (name.compare(0, 2, "--") == 0) {
             const bool negated = name.compare(0, 5, "--no-") == 0;
             const std::string key = name.substr(negated ? 5 : 2);
@@ -218,6 +222,10 @@ std::string usage_text() {
         "                             write)\n"
         "  --open                     open the results page when the search ends (default "
         "off)\n"
+        "  --mark                     mark on the results page where the pattern lies in each\n"
+        "                             matched level (default off)\n"
+        "  --json                     write a JSON Lines report to standard output instead of\n"
+        "                             the pane text (default off)\n"
         "  -h, --help                 show this help\n"
         "  --version                  show the version\n"
         "\n"

@@ -16,6 +16,10 @@ struct CommandLine {
     bool openResults = false;
     // Hidden benchmark option: a summary line on standard error after the run.
     bool summary = false;
+    // --mark: mark where the pattern lies in each level of the results page.
+    bool markMatches = false;
+    // --json: standard output carries the JSON Lines report instead of the pane text.
+    bool json = false;
     bool help = false;
     bool version = false;
 };

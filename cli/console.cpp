@@ -21,6 +21,10 @@ bool progressShown = false;
 bool stderrIsTerminal = false;
 bool outputClosed = false;
 bool openResultsFile = false;
+// With --json: standard output is the report's; the pane text before the run is held here.
+bool jsonReport = false;
+bool runBegun = false;
+std::string heldPane;
 
 // Erases the progress line; the console mutex is held.
 void erase_progress_locked() {
@@ -35,6 +39,43 @@ void write_error_locked(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
+}
+
+// Writes to standard output; the console mutex is held.
+void write_stdout_locked(const char* text, std::size_t length) {
+    if (outputClosed) {
+        return;
+    }
+    if (std::fwrite(text, 1, length, stdout) != length || std::ferror(stdout)) {
+        // The reader went away (a closed pipe): stop writing, and stop the run as its user
+        // would, without the stop line nobody can read.
+        outputClosed = true;
+        runState.stopRequested = 1;
+    }
+}
+
+// Writes each line of pane text `text` that is not empty to standard error; the console mutex
+// is held.
+void write_pane_lines_to_error_locked(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end > start) {
+            write_error_locked(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+}
+
+// True when a pane text reports an error ("Error..." after its leading line ends).
+bool is_error_text(const char* text) {
+    while (*text == '\r' || *text == '\n') {
+        text++;
+    }
+    return std::strncmp(text, "Error", 5) == 0;
 }
 
 }  // namespace
@@ -108,16 +149,35 @@ void console_note(const std::string& line) {
 
 void console_write(const char* text) {
     std::lock_guard<std::mutex> lock(consoleMutex);
-    if (outputClosed) {
-        return;
+    if (!jsonReport) {
+        write_stdout_locked(text, std::strlen(text));
+    } else if (!runBegun) {
+        heldPane += text;
+    } else if (is_error_text(text)) {
+        write_pane_lines_to_error_locked(text);
     }
-    const std::size_t length = std::strlen(text);
-    if (std::fwrite(text, 1, length, stdout) != length || std::ferror(stdout)) {
-        // The reader went away (a closed pipe): stop writing, and stop the run as its user
-        // would, without the stop line nobody can read.
-        outputClosed = true;
-        runState.stopRequested = 1;
-    }
+}
+
+void console_use_json() {
+    std::lock_guard<std::mutex> lock(consoleMutex);
+    jsonReport = true;
+}
+
+void console_run_begins() {
+    std::lock_guard<std::mutex> lock(consoleMutex);
+    runBegun = true;
+    heldPane.clear();
+}
+
+void console_release_pane() {
+    std::lock_guard<std::mutex> lock(consoleMutex);
+    write_pane_lines_to_error_locked(heldPane);
+    heldPane.clear();
+}
+
+void console_write_report(const std::string& text) {
+    std::lock_guard<std::mutex> lock(consoleMutex);
+    write_stdout_locked(text.data(), text.size());
 }
 
 void console_set_title(const char* text) {

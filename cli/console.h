@@ -24,3 +24,15 @@ void console_write(const char* text);
 void console_set_title(const char* text);
 // True when the results page is to be opened at the end of a run (--open).
 bool console_opens_results();
+
+// From here on standard output carries the JSON report, and the pane text is kept off it:
+// until the run begins it is held (for console_release_pane), then only its error lines are
+// written, to standard error.
+void console_use_json();
+// The run has begun: the held pane text is dropped.
+void console_run_begins();
+// Writes the held pane text to standard error (the pattern was refused).
+void console_release_pane();
+// Writes `text` to standard output as it is (a line of the JSON report). When the reader has
+// gone away, writes nothing more and asks the run to stop.
+void console_write_report(const std::string& text);

@@ -15,6 +15,7 @@
 #include "base/platform.h"
 #include "cli/arguments.h"
 #include "cli/console.h"
+#include "cli/json_report.h"
 #include "cli/results_location.h"
 #include "report/tiles.h"
 #include "search/begin_search.h"
@@ -144,6 +145,10 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     console_start(commandLine.openResults);
     runState.resultsPath = commandLine.resultsPath;
+    runState.markMatches = commandLine.markMatches;
+    if (commandLine.json) {
+        json_report_start();
+    }
     if (searchOptions.HTML) {
         if (runState.resultsPath.empty()) {
             runState.resultsPath = default_results_path(tileTable[0].file);
@@ -172,12 +177,14 @@ int main(int argc, char** argv) {
             }
             return 0;
         case beginInputError:
+            console_release_pane();
             console_finish();
             console_error("Error: " + outcome.message);
             return 2;
         case beginInvalidMoveString:
         case beginWorkerFailed:
         case beginBusy:
+            console_release_pane();
             console_finish();
             console_error("Error: " + outcome.message);
             return 1;

@@ -12,10 +12,13 @@ struct MatchResult {
     int64_t matchedCount = 0;
     // The orientation, an index into patternVariants.
     int variant = -1;
-    // The window of the level that was compared: its top row, left column and size. When the
-    // pattern is larger than the level in a direction, the window spans the level in that
-    // direction and `patternRow` / `patternCol` say where the level lies over the pattern;
-    // otherwise they are 0.
+    // The window of the level that was compared: its top row, left column and size, 0-based in
+    // the level as given to match_level (the search gives the normalized level when Normalize
+    // is on). The window is the overlap of the two grids: as large as the orientation, unless
+    // the pattern is larger than the level in a direction; then it spans the level in that
+    // direction, the pattern's cells beyond the level are not compared (they count as not
+    // matched), and `patternRow` / `patternCol` say where the window starts in the orientation.
+    // Otherwise they are 0.
     int32_t levelRow = 0;
     int32_t levelCol = 0;
     int32_t rows = 0;

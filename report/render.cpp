@@ -2,6 +2,7 @@
 // preformatted copy in the results file.
 #include "report/render.h"
 
+#include "report/report_text.h"
 #include "report/tiles.h"
 
 std::string level_text(const Level* level) {
@@ -37,6 +38,90 @@ void print_level_html(FILE* file, const Level* level) {
     for (int32_t r = 0; r < level->rows; r++) {
         std::fwrite(level->cells + static_cast<std::size_t>(r) * level->cols, 1,
                     static_cast<std::size_t>(level->cols), file);
+        std::fputc('\n', file);
+    }
+    std::fputs("\n</pre><br>\n", file);
+}
+
+namespace {
+
+// The class of a marked cell, or null for a cell outside the window.
+const char* mark_class(CellMark mark) {
+    switch (mark) {
+        case cellMatched:
+            return "mark-hit";
+        case cellMismatched:
+            return "mark-miss";
+        case cellIgnored:
+            return "mark-ignored";
+        default:
+            return nullptr;
+    }
+}
+
+CellMark mark_of(const CellMarks& marks, int32_t r, int32_t c) {
+    const std::size_t index = static_cast<std::size_t>(r) * marks.cols + c;
+    return r < marks.rows && c < marks.cols && index < marks.marks.size() ? marks.marks[index]
+                                                                          : cellOutside;
+}
+
+}  // namespace
+
+std::string marked_page_head() {
+    // The outlines are drawn inside each picture, so a marked level keeps its size; the three
+    // marks differ in line style as well as in colour.
+    return "<style>\n"
+           "img.mark-hit { outline: 3px solid #00b33c; outline-offset: -3px; }\n"
+           "img.mark-miss { outline: 4px dashed #ff00e6; outline-offset: -4px; }\n"
+           "img.mark-ignored { outline: 2px dotted #1e5cff; outline-offset: -2px; "
+           "opacity: 0.55; }\n"
+           "span.mark-hit { background: #8fe0a2; }\n"
+           "span.mark-miss { background: #ff9cf2; text-decoration: underline wavy #a0008f; }\n"
+           "span.mark-ignored { background: #d4dcf2; color: #555555; }\n"
+           "p.mark-legend img { vertical-align: middle; }\n"
+           "</style>\n"
+           "<p class=\"mark-legend\">Where the pattern lies in each level: "
+           "<img class=\"mark-hit\" src=\"p_wall.png\"> <span class=\"mark-hit\">a cell that "
+           "matched</span>, "
+           "<img class=\"mark-miss\" src=\"p_wall.png\"> <span class=\"mark-miss\">a cell that "
+           "did not match</span>, "
+           "<img class=\"mark-ignored\" src=\"p_floor.png\"> <span class=\"mark-ignored\">a "
+           "cell the pattern does not compare</span>. Rows and columns count from 1 at the top "
+           "left.</p>\n\n";
+}
+
+void print_marked_level_html(FILE* file, const Level* level, const CellMarks& marks) {
+    if (file == nullptr) {
+        return;
+    }
+    std::fputs("<br>", file);
+    for (int32_t r = 0; r < level->rows; r++) {
+        for (int32_t c = 0; c < level->cols; c++) {
+            const char* tile = tile_file(level->cells[r * level->cols + c]);
+            if (tile == nullptr) {
+                continue;
+            }
+            const char* mark = mark_class(mark_of(marks, r, c));
+            if (mark != nullptr) {
+                std::fprintf(file, "<img class=\"%s\" src=\"%s\">", mark, tile);
+            } else {
+                std::fprintf(file, "<img src=\"%s\">", tile);
+            }
+        }
+        std::fputs("<br>\n", file);
+    }
+    std::fputs("\n\n<pre>\n\n", file);
+    for (int32_t r = 0; r < level->rows; r++) {
+        for (int32_t c = 0; c < level->cols; c++) {
+            const char cell[2] = {level->cells[r * level->cols + c], '\0'};
+            const std::string text = html_escape(cell);
+            const char* mark = mark_class(mark_of(marks, r, c));
+            if (mark != nullptr) {
+                std::fprintf(file, "<span class=\"%s\">%s</span>", mark, text.c_str());
+            } else {
+                std::fputs(text.c_str(), file);
+            }
+        }
         std::fputc('\n', file);
     }
     std::fputs("\n</pre><br>\n", file);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/platform.h"
+#include "grid/cell_marks.h"
 #include "grid/level.h"
 
 // The level's rows as the output pane shows them: an empty line, each row on a line of its own,
@@ -15,3 +16,11 @@ std::string level_text(const Level* level);
 void print_level_text(Frontend* frontend, const Level* level);
 // Writes the level to the results file `file`; nothing when `file` is null.
 void print_level_html(FILE* file, const Level* level);
+
+// The head of a page whose levels are marked: the style of the marks and a legend that shows
+// each of them, written once after the page's heading.
+std::string marked_page_head();
+// Writes the level to the results file `file` as print_level_html does, with each cell marked
+// by `marks` (as many as the level has cells) on its tile picture and in the text copy; nothing
+// when `file` is null.
+void print_marked_level_html(FILE* file, const Level* level, const CellMarks& marks);

@@ -63,6 +63,19 @@ std::string invalid_level_text(ReportTarget target, const char* reason, int64_t 
         static_cast<long long>(lastLine), page ? html_escape(path).c_str() : path);
 }
 
+std::string placement_text(const char* orientationName, int32_t top, int32_t left, int32_t rows,
+                           int32_t cols, bool partial) {
+    std::string text = format_text(
+        "\n<p>Pattern %s, compared with rows %d to %d and columns %d to %d of the level.",
+        orientationName, top + 1, top + rows, left + 1, left + cols);
+    if (partial) {
+        text +=
+            " The pattern is larger than the level: its cells beyond the level were not "
+            "compared.";
+    }
+    return text + "\n";
+}
+
 const char* solution_verdict_text(bool solves) {
     return solves ? "\r\nLURD string is a solution to this level!\r\n"
                   : "\r\nLURD string is NOT a solution to this level!\r\n";

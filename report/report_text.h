@@ -24,6 +24,11 @@ std::string match_report_text(ReportTarget target, int64_t matchedCount, double 
 // The head of an invalid-level report, with the reason (ended by CR LF) and where the level is.
 std::string invalid_level_text(ReportTarget target, const char* reason, int64_t firstLine,
                                int64_t lastLine, const char* path);
+// The page line of a marked match: the pattern's orientation and the window of the level it was
+// compared with (`top` and `left` from 0; the line counts from 1). `partial` says that the
+// pattern is larger than the level and only the overlap was compared.
+std::string placement_text(const char* orientationName, int32_t top, int32_t left, int32_t rows,
+                           int32_t cols, bool partial);
 // The verdict on the move string the pattern came from.
 const char* solution_verdict_text(bool solves);
 

@@ -14,6 +14,7 @@
 #include "grid/xsb_symbols.h"
 #include "match/fast_matcher.h"
 #include "match/matcher.h"
+#include "match/placement.h"
 #include "pattern/solution_check.h"
 #include "report/render.h"
 #include "report/report_text.h"
@@ -60,20 +61,80 @@ void report_row_error(Frontend* frontend, const char* path, const LevelRead& rea
     }
 }
 
+// Hands the held report to the run's observer.
+void pass_on_report(FileSearch& file) {
+    if (file.holdsReport) {
+        file.holdsReport = false;
+        runState.observer.levelReported(file.heldReport);
+    }
+}
+
+// With an observer, holds the report of `level` (as shown) until the lines shown after it are
+// known; the caller completes it. Null without an observer.
+ReportedLevel* hold_report(FileSearch& file, const char* path, const LevelRead& read,
+                           const Level* level) {
+    if (runState.observer.levelReported == nullptr) {
+        return nullptr;
+    }
+    pass_on_report(file);
+    ReportedLevel& held = file.heldReport;
+    held = ReportedLevel{};
+    held.path = path;
+    held.firstLine = read.firstLine;
+    held.lastLine = read.lastLine;
+    held.levelNumber = read.levelNumber;
+    for (int32_t r = 0; r < level->rows; r++) {
+        held.rows.emplace_back(level->cells + static_cast<std::size_t>(r) * level->cols,
+                               static_cast<std::size_t>(level->cols));
+    }
+    file.holdsReport = true;
+    return &held;
+}
+
+std::string without_line_end(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+// Shows a line after a match, and keeps it with the held report when it was shown.
+void show_trailing_line(Frontend* frontend, FileSearch& file, const char* text) {
+    if (print_trailing_line(frontend, text) && file.holdsReport) {
+        file.heldReport.shownLines.push_back(without_line_end(text));
+    }
+}
+
+void print_match_html(const MatchResult& match, const Level* level) {
+    FILE* file = results_file();
+    if (!runState.markMatches || file == nullptr) {
+        print_level_html(file, level);
+        return;
+    }
+    const CompiledPattern& pattern = runState.pattern;
+    write_results(placement_text(orientation_name(match.variant), match.levelRow, match.levelCol,
+                                 match.rows, match.cols, placement_is_partial(pattern, match)));
+    print_marked_level_html(file, level, mark_placement(pattern, level, match));
+}
+
 }  // namespace
 
-void print_trailing_line(Frontend* frontend, const char* text) {
+bool print_trailing_line(Frontend* frontend, const char* text) {
     if (!searchOptions.Debug && !holds_marker(text)) {
-        return;
+        return false;
     }
     append_output(frontend, text);
     write_results(html_escape(text) + "<br>");
+    return true;
 }
 
 bool search_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file) {
     LevelPtr level(read.level);
     if (read.code != levelValid && !searchOptions.IgnoreInvalid) {
         report_invalid_level(frontend, path, read);
+        if (ReportedLevel* report = hold_report(file, path, read, read.level)) {
+            report->invalidReason = without_line_end(validity_reason(read.code));
+        }
         return false;
     }
     // A stop, or the end of the run after a first match, takes effect at the next level that
@@ -103,8 +164,9 @@ bool search_level(Frontend* frontend, const char* path, const LevelRead& read, F
     const double percentage = match_percentage(match);
     std::string pane = match_report_text(toPane, match.matchedCount, percentage, read.firstLine,
                                          read.lastLine, path, read.levelNumber);
+    bool solves = false;
     if (pattern.patternFromLurd) {
-        const bool solves = is_lurd_solution(level.get(), pattern.lurdString.c_str());
+        solves = is_lurd_solution(level.get(), pattern.lurdString.c_str());
         pane += solution_verdict_text(solves);
         if (!solves && pattern.invalidLURD && searchOptions.LurdMatch) {
             return false;
@@ -114,12 +176,17 @@ bool search_level(Frontend* frontend, const char* path, const LevelRead& read, F
     append_output(frontend, pane.c_str());
     write_results(match_report_text(toPage, match.matchedCount, percentage, read.firstLine,
                                     read.lastLine, path, read.levelNumber));
-    print_level_html(results_file(), level.get());
+    print_match_html(match, level.get());
     print_level_text(frontend, level.get());
     runState.progress.matchesShown++;
+    if (ReportedLevel* report = hold_report(file, path, read, level.get())) {
+        report->match = match;
+        report->percentage = percentage;
+        report->solves = solves;
+    }
     file.afterMatch = true;
     if (!is_blank_line(read.endLine)) {
-        print_trailing_line(frontend, read.endLine);
+        show_trailing_line(frontend, file, read.endLine);
     }
     if (searchOptions.FirstMatch) {
         file.endsRun = true;
@@ -137,7 +204,7 @@ FileOutcome search_file(Frontend* frontend, const char* path) {
     runState.progress.filesSearched++;
     const std::function<void(const char*)> betweenLine = [frontend, &file](const char* text) {
         if (file.afterMatch) {
-            print_trailing_line(frontend, text);
+            show_trailing_line(frontend, file, text);
         }
     };
     for (;;) {
@@ -154,10 +221,12 @@ FileOutcome search_file(Frontend* frontend, const char* path) {
             break;
         }
         file.afterMatch = false;
+        pass_on_report(file);
         if (search_level(frontend, path, read, file)) {
             break;
         }
     }
+    pass_on_report(file);
     close_collection(reader);
     return file.endsRun ? fileEndsRun : fileDone;
 }

@@ -3,6 +3,7 @@
 
 #include "base/platform.h"
 #include "collection/collection_reader.h"
+#include "search/run_observer.h"
 
 // What the search of one file leaves to the run.
 enum FileOutcome {
@@ -17,6 +18,9 @@ struct FileSearch {
     bool afterMatch = false;
     // Set once the run must end after this file.
     bool endsRun = false;
+    // With an observer: the last reported level, held until the lines shown after it are known.
+    ReportedLevel heldReport;
+    bool holdsReport = false;
 };
 
 // Searches the collection file at `path` with the run's pattern and the user's options,
@@ -28,5 +32,5 @@ FileOutcome search_file(Frontend* frontend, const char* path);
 bool search_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file);
 
 // Shows a line that follows a shown match when it holds a title or author marker (any line
-// with Debug on).
-void print_trailing_line(Frontend* frontend, const char* text);
+// with Debug on). True when it was shown.
+bool print_trailing_line(Frontend* frontend, const char* text);

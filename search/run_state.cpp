@@ -12,6 +12,8 @@ void reset_run_state() {
     s.pattern = CompiledPattern{};
     s.resultsPath.clear();
     s.resultsFile = nullptr;
+    s.markMatches = false;
+    s.observer = RunObserver{};
     s.searchRunning = 0;
     s.stopRequested = 0;
     s.progress.filesSearched = 0;

@@ -11,6 +11,7 @@
 #include "base/options.h"
 #include "base/platform.h"
 #include "match/compiled_pattern.h"
+#include "search/run_observer.h"
 
 // What the run has done so far, for a progress display.
 struct SearchProgress {
@@ -29,8 +30,8 @@ struct SearchEngine {
 };
 
 // Owned by the search: Begin Search fills it on the front end's thread while no run is going
-// on, then the worker reads it. The front end may only set `frontend` and `resultsPath`
-// between runs, and ask for a stop at any time.
+// on, then the worker reads it. The front end may only set `frontend`, `resultsPath`,
+// `markMatches` and `observer` between runs, and ask for a stop at any time.
 struct RunState {
     // Where the output, titles and message boxes of the run go. Set by the front end.
     Frontend* frontend = nullptr;
@@ -41,6 +42,11 @@ struct RunState {
     std::string resultsPath;
     // The results file of the run; open only during a run with HTML on.
     FILE* resultsFile = nullptr;
+    // Mark on the results page where the pattern lies in each matched level (the command
+    // line's --mark; not a user option of the window).
+    bool markMatches = false;
+    // Told of the run as it goes; empty unless the front end fills it.
+    RunObserver observer;
     // Set while a run is in progress; cleared by the worker as its last step.
     std::atomic<int> searchRunning{0};
     // The user's request to stop the run.

@@ -8,6 +8,7 @@
 
 #include "base/options.h"
 #include "base/output.h"
+#include "report/render.h"
 #include "search/file_search.h"
 #include "search/run_state.h"
 
@@ -84,6 +85,10 @@ void search_thread() {
     runState.progress.levelsSearched = 0;
     runState.progress.matchesShown = 0;
     runState.resultsFile = nullptr;
+    const RunObserver observer = runState.observer;
+    if (observer.runBegins != nullptr) {
+        observer.runBegins();
+    }
     if (searchOptions.HTML) {
         runState.resultsFile = std::fopen(resultsPath.c_str(), "w");
         if (runState.resultsFile == nullptr) {
@@ -91,10 +96,22 @@ void search_thread() {
                           resultsPath.c_str());
         } else {
             std::fputs("<h1>Search Results</h1>\n\n", runState.resultsFile);
+            if (runState.markMatches) {
+                std::fputs(marked_page_head().c_str(), runState.resultsFile);
+            }
         }
     }
     append_output(frontend, "\r\nSearching process begins.\r\n");
-    search_folder(frontend, runState.searchPath);
+    const bool endedEarly = search_folder(frontend, runState.searchPath);
+    if (observer.runEnds != nullptr) {
+        RunTotals totals;
+        totals.filesSearched = runState.progress.filesSearched;
+        totals.levelsSearched = runState.progress.levelsSearched;
+        totals.matchesShown = runState.progress.matchesShown;
+        totals.stopped = runState.stopRequested != 0;
+        totals.complete = !totals.stopped && !endedEarly;
+        observer.runEnds(totals);
+    }
     runState.stopRequested = 0;
     append_output(frontend, "\r\nSearching process ends.\r\n");
     if (runState.resultsFile != nullptr) {

@@ -1,15 +1,18 @@
 // commands.cpp: what the buttons, checkboxes, the percentage list and dropped files do.
-#include <windows.h>
-// After windows.h, which they need:
-#include <shellapi.h>
+#include "shell/commands.h"
+
 #include <shlobj.h>
 
 #include "base/limits.h"
 #include "base/options.h"
 #include "search/begin_search.h"
 #include "search/run_state.h"
+#include "shell/about.h"
+#include "shell/controls.h"
+#include "shell/frontend.h"
+#include "shell/output_pane.h"
 #include "shell/resource_ids.h"
-#include "shell/shell.h"
+#include "shell/text_files.h"
 
 namespace {
 
@@ -30,6 +33,8 @@ void begin_search_command(HWND window) {
     const BeginOutcome outcome = begin_search(&mainFrontend, folder, pattern);
     switch (outcome.result) {
         case beginStarted:
+            start_output_timer(window);
+            break;
         case beginBusy:
             break;
         case beginInputError:
@@ -101,16 +106,17 @@ void handle_command(HWND window, WPARAM wParam, LPARAM) {
             stop_search(&mainFrontend);
             break;
         case IDC_ABOUT:
-            DialogBoxParamA(programInstance, MAKEINTRESOURCEA(IDD_ABOUT), window, about_dialog_proc,
-                            0);
+            show_about_box(window);
             break;
         case IDC_CLEAR_OUTPUT:
             if (!running()) {
+                flush_output_now(window);
                 clear_control(GetDlgItem(window, IDC_OUTPUT));
             }
             break;
         case IDC_SAVE_OUTPUT:
             if (!running()) {
+                flush_output_now(window);
                 save_output_dialog(window);
             }
             break;

@@ -1,16 +1,18 @@
 // platform_win32.cpp: what the search needs from Windows: folder listings, the program's
-// folder, the title bar, the results file shown by its default handler, message boxes and the
-// worker thread.
+// folder, the title bar, the output pane, the results file shown by its default handler,
+// message boxes and the worker thread.
 #include <windows.h>
 // After windows.h, which they need:
 #include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/platform.h"
 #include "search/run_state.h"
-#include "shell/shell.h"
+#include "shell/frontend.h"
+#include "shell/output_pane.h"
 
 Frontend mainFrontend;
 
@@ -46,14 +48,25 @@ char path_separator() { return '\\'; }
 std::size_t max_path_length() { return MAX_PATH - 1; }
 
 void set_window_title(Frontend* frontend, const char* text) {
+    // The idle title ends a run: the run's text is all in the pane before it shows.
+    if (std::strcmp(text, idleTitle) == 0) {
+        flush_output_now(frontend->window);
+    }
     SendMessageA(frontend->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
+
+// The worker's text reaches the pane in batches (shell/output_pane.h).
+void append_output(Frontend* frontend, const char* text) { append_to_pane(frontend->window, text); }
 
 void open_with_system_handler(const std::string& path) {
     ShellExecuteA(nullptr, "open", path.c_str(), "", "", SW_SHOWNORMAL);
 }
 
 void show_message_box(Frontend* owner, const char* caption, const char* text) {
+    // The box shows after the text that came before it.
+    if (owner != nullptr) {
+        flush_output_now(owner->window);
+    }
     MessageBoxA(owner != nullptr ? owner->window : nullptr, text, caption, MB_OK);
 }
 

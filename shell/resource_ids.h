@@ -1,6 +1,9 @@
-// resource_ids.h: the ids of the window's controls and of the program's resources, shared by
-// the code and the resource script.
+// resource_ids.h: the ids of the window's controls and of the program's resources, and the
+// main window's class name, shared by the code, the resource script and the window tests.
 #pragma once
+
+// The class of the main window: tools (and the window tests) find the window by it.
+#define MAIN_WINDOW_CLASS "myWindowClass"
 
 #define IDI_BOXHOUND 201
 #define IDD_ABOUT 213

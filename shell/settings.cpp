@@ -1,18 +1,20 @@
 // settings.cpp: the settings file "boxhound.ini" beside the program: the search folder, the
 // window's place and size, and the ten options, in two lines.
+#include "shell/settings.h"
+
 #include <windows.h>
 
 #include <cctype>
 #include <cstdio>
 #include <string>
-
 #include <vector>
 
 #include "base/limits.h"
 #include "base/options.h"
 #include "base/platform.h"
 #include "search/run_state.h"
-#include "shell/shell.h"
+
+WindowGeometry windowGeometry;
 
 namespace {
 

@@ -1,11 +1,10 @@
 // text_files.cpp: loading a text file into an edit box and saving an edit box to a file,
 // unchanged, and the Open and Save dialogs in front of them.
-#include <windows.h>
-// After windows.h, which they need:
+#include "shell/text_files.h"
+
 #include <commdlg.h>
 
 #include "shell/resource_ids.h"
-#include "shell/shell.h"
 
 namespace {
 

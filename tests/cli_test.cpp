@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <string>
@@ -107,6 +108,30 @@ ProgramRun run_boxhound(const std::vector<std::string>& arguments, const std::st
 }
 
 const std::string room = "Title line\n#####\n#@$.#\n#####\nTitle: Narrow\n";
+
+// The objects of a JSON Lines report; a line that does not parse fails the test.
+std::vector<nlohmann::json> json_lines(const std::string& text) {
+    std::vector<nlohmann::json> objects;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        EXPECT_NE(end, std::string::npos) << "the report ends inside a line";
+        const std::string line = text.substr(start, end - start);
+        const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_TRUE(object.is_object()) << line;
+        objects.push_back(object);
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return objects;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        count++;
+    }
+    return count;
+}
 
 }  // namespace
 
@@ -381,4 +406,74 @@ TEST(CommandLineTest, ClosedPipeEndsQuietly) {
                                 folder + "' 2>" + folder + "/err | head -c 10 > /dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(read_file(folder + "/err"), "");
+}
+
+TEST(CommandLineTest, JsonReportHasAnObjectForEachReportedLevel) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room + "\n#####\n# $.#\n#####\n\n######\n#@ $.#\n######\n");
+    const std::string results = make_temp_folder() + "/page.html";
+    const std::vector<std::string> search = {"-p",        "$.",    "--no-ignore-invalid",
+                                             "--results", results, folder};
+    const ProgramRun pane = run_boxhound(search);
+    const std::string page = read_file(results);
+    std::vector<std::string> withJson = {"--json", "--mark"};
+    withJson.insert(withJson.end(), search.begin(), search.end());
+    const ProgramRun json = run_boxhound(withJson);
+    EXPECT_EQ(json.status, pane.status);
+    EXPECT_EQ(json.err, pane.err);
+
+    const std::vector<nlohmann::json> objects = json_lines(json.out);
+    ASSERT_EQ(objects.size(), 5u) << json.out;
+    EXPECT_EQ(objects[0]["type"], "search");
+    EXPECT_EQ(objects[0]["pattern"], nlohmann::json::array({"$."}));
+    EXPECT_EQ(objects[0]["options"]["IgnoreInvalid"], 0);
+    EXPECT_EQ(objects[0]["mark"], true);
+    EXPECT_EQ(objects[1]["type"], "match");
+    EXPECT_EQ(objects[1]["file"], folder + "/a.txt");
+    EXPECT_EQ(objects[1]["level"], 1);
+    EXPECT_EQ(objects[1]["rows"], nlohmann::json::array({"#####", "#@$.#", "#####"}));
+    EXPECT_EQ(objects[1]["lines"], nlohmann::json::array({"Title: Narrow"}));
+    EXPECT_EQ(objects[1]["orientationName"], "as typed");
+    EXPECT_EQ(objects[1]["window"],
+              nlohmann::json::parse(R"({"top":1,"left":2,"rows":1,"cols":2,"patternTop":0,)"
+                                    R"("patternLeft":0})"));
+    EXPECT_EQ(objects[2]["type"], "invalid");
+    EXPECT_EQ(objects[2]["reason"], "this level has no player.");
+    EXPECT_EQ(objects[3]["type"], "match");
+    EXPECT_EQ(objects[4], nlohmann::json::parse(R"({"type":"end","files":1,"levels":2,)"
+                                                R"("invalid":1,"matches":2,"stopped":false,)"
+                                                R"("complete":true})"));
+    EXPECT_EQ(count_of(pane.out, "We have a matched level"), 2u);
+
+    // --mark marks the page and leaves the pane as it was.
+    std::vector<std::string> withMark = {"--mark"};
+    withMark.insert(withMark.end(), search.begin(), search.end());
+    EXPECT_EQ(run_boxhound(withMark).out, pane.out);
+    const std::string marked = read_file(results);
+    EXPECT_EQ(page.find("mark-"), std::string::npos);
+    EXPECT_NE(marked.find("<p class=\"mark-legend\">"), std::string::npos);
+    EXPECT_EQ(count_of(marked, "<img class=\"mark-hit\""), 2u * 2u + 1u);
+}
+
+TEST(CommandLineTest, JsonReportKeepsErrorsOnStandardError) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    // A refused move string: the readers' reason, then the error.
+    const ProgramRun refused = run_boxhound({"--json", "-p", "Rr", folder});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "1: invalid character sequence!    at the map\nError: Invalid LURD move string.\n");
+    // An error line of the run goes to standard error; standard output stays JSON.
+    const std::string results = folder + "/no such folder/page.html";
+    const ProgramRun run = run_boxhound({"--json", "-p", "$.", "--results", results, folder});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "Error: cannot create results file \"" + results + "\"\n");
+    const std::vector<nlohmann::json> objects = json_lines(run.out);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[1]["matchedCount"], 2);
+
+    const ProgramRun help = run_boxhound({"--help"});
+    EXPECT_NE(help.out.find("--mark"), std::string::npos);
+    EXPECT_NE(help.out.find("--json"), std::string::npos);
 }

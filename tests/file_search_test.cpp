@@ -69,12 +69,17 @@ LevelRead level_read(const Rows& rows, LevelCheck code, int64_t first, int64_t l
     return read;
 }
 
+// The reports the run's observer was given.
+std::vector<ReportedLevel> observedLevels;
+void observe_level(const ReportedLevel& level) { observedLevels.push_back(level); }
+
 class FileSearchTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
         folder_ = make_temp_folder();
         searchOptions.HTML = 0;
+        observedLevels.clear();
     }
     void TearDown() override {
         if (runState.resultsFile != nullptr) {
@@ -484,6 +489,151 @@ TEST_F(FileSearchTest, PrintTrailingLine) {
     print_trailing_line(nullptr, "\n");
     EXPECT_EQ(recorded.output, "Author: A & B\n\n");
     EXPECT_EQ(results(), "Author: A &amp; B\n<br>\n<br>");
+}
+
+TEST_F(FileSearchTest, ObserverHearsOfEachReportedLevelWithTheLinesShownAfterIt) {
+    use_pattern("@$.");
+    searchOptions.IgnoreInvalid = 0;
+    runState.observer.levelReported = observe_level;
+    const std::string path = collection(crlf_lines(
+        {"#####", "#@$.#", "#####", "Title: one", "; comment", "Author: A", "", "#####", "# $.#",
+         "#####", "Title: not shown", "#####", "#@$.#", "#####", "Title: three"}));
+    search_file(nullptr, path.c_str());
+    ASSERT_EQ(observedLevels.size(), 3u);
+    const ReportedLevel& first = observedLevels[0];
+    EXPECT_EQ(first.path, path);
+    EXPECT_EQ(std::vector<int64_t>({first.firstLine, first.lastLine, first.levelNumber}),
+              std::vector<int64_t>({1, 3, 1}));
+    EXPECT_EQ(first.rows, room);
+    EXPECT_EQ(first.shownLines, (Rows{"Title: one", "Author: A"}));
+    EXPECT_EQ(first.invalidReason, "");
+    EXPECT_EQ(first.match.matchedCount, 3);
+    EXPECT_EQ(first.percentage, 100.0);
+    EXPECT_EQ(observedLevels[1].invalidReason, "this level has no player.");
+    EXPECT_EQ(observedLevels[1].rows, (Rows{"#####", "# $.#", "#####"}));
+    EXPECT_EQ(observedLevels[1].shownLines, Rows{});
+    EXPECT_EQ(observedLevels[2].levelNumber, 3);
+    EXPECT_EQ(observedLevels[2].shownLines, Rows{"Title: three"});
+}
+
+// For an asymmetric pattern, from XSB text and from a move string, at 100% and at a
+// percentage, with and without normalization: a level made for each of the eight orientations
+// is matched in that orientation, at the window where it was put, by the fast matcher and by
+// the literal one.
+TEST_F(FileSearchTest, ReportsTheOrientationAndWindowOfEachMatch) {
+    struct Case {
+        const char* pattern;
+        bool moves;
+        bool atPercentage;
+        bool normalize;
+    };
+    const Case cases[] = {
+        {"#$.\n *", false, false, false}, {"#$.\n *", false, false, true},
+        {"#$.\n *", false, true, false},  {"#$.\n *", false, true, true},
+        {"rRuuLL", true, false, false},   {"rRuuLL", true, false, true},
+        {"rRuuLL", true, true, false},    {"rRuuLL", true, true, true},
+    };
+    for (int engine = 0; engine < 2; engine++) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.pattern) +
+                         (c.atPercentage ? " at a percentage" : " at 100%") +
+                         (c.normalize ? ", normalized" : "") +
+                         (engine == 1 ? ", literal matcher" : ", fast matcher"));
+            reset_core_state();
+            runState.engine.referenceMatcher = engine == 1;
+            observedLevels.clear();
+            c.moves ? use_moves(c.pattern) : use_pattern(c.pattern);
+            const int64_t counted = runState.pattern.countedCells;
+            // The highest whole percentage that one cell fewer than all still reaches.
+            const int32_t percentage =
+                c.atPercentage ? static_cast<int32_t>((counted - 1) * 100 / counted) : 100;
+            searchOptions.MatchPercentage = percentage;
+            searchOptions.Normalize = c.normalize;
+            derive_match_counts(runState.pattern, searchOptions);
+            runState.observer.levelReported = observe_level;
+            for (int j = 0; j < 8; j++) {
+                for (int k = 0; k < j; k++) {
+                    ASSERT_NE(level_rows(runState.pattern.patternVariants[j].get()),
+                              level_rows(runState.pattern.patternVariants[k].get()));
+                }
+            }
+
+            // Each level: floor with walls in its first cell and its last column, which
+            // normalization drops. The move-string pattern holds its player inside its own walls;
+            // the XSB pattern is put in a walled room with a player in its corner. At a percentage
+            // the level lacks the pattern's first goal.
+            const int roomTop = 2;
+            const int roomLeft = 3;
+            Rows lines;
+            int expected[8][2];
+            for (int k = 0; k < 8; k++) {
+                Rows level(20, std::string(24, ' '));
+                level[0][0] = '#';
+                for (std::string& row : level) {
+                    row.back() = '#';
+                }
+                int top = 2 + k % 3;
+                int left = 3 + k;
+                int originRow = top;
+                int originCol = left;
+                if (!c.moves) {
+                    for (int r = 0; r < 14; r++) {
+                        for (int col = 0; col < 18; col++) {
+                            const bool border = r == 0 || r == 13 || col == 0 || col == 17;
+                            level[roomTop + r][roomLeft + col] = border ? '#' : ' ';
+                        }
+                    }
+                    level[roomTop + 1][roomLeft + 1] = '@';
+                    top += 4;
+                    left += 4;
+                    originRow = roomTop;
+                    originCol = roomLeft;
+                }
+                const Rows variant = level_rows(runState.pattern.patternVariants[k].get());
+                bool damaged = !c.atPercentage;
+                for (std::size_t r = 0; r < variant.size(); r++) {
+                    for (std::size_t col = 0; col < variant[r].size(); col++) {
+                        char cell = variant[r][col];
+                        if (cell == '.' && !damaged) {
+                            cell = ' ';
+                            damaged = true;
+                        }
+                        level[top + r][left + col] = cell;
+                    }
+                }
+                expected[k][0] = c.normalize ? top - originRow : top;
+                expected[k][1] = c.normalize ? left - originCol : left;
+                lines.insert(lines.end(), level.begin(), level.end());
+                lines.push_back("Title: orientation " + std::to_string(k));
+                lines.push_back("");
+            }
+            search_file(nullptr, collection(crlf_lines(lines)).c_str());
+
+            ASSERT_EQ(observedLevels.size(), 8u);
+            for (int k = 0; k < 8; k++) {
+                SCOPED_TRACE("orientation " + std::to_string(k));
+                const ReportedLevel& report = observedLevels[k];
+                const Level* variant = runState.pattern.patternVariants[k].get();
+                EXPECT_EQ(report.shownLines, Rows{"Title: orientation " + std::to_string(k)});
+                EXPECT_EQ(report.match.variant, k);
+                EXPECT_EQ(std::vector<int32_t>({report.match.levelRow, report.match.levelCol,
+                                                report.match.rows, report.match.cols,
+                                                report.match.patternRow, report.match.patternCol}),
+                          std::vector<int32_t>({expected[k][0], expected[k][1], variant->rows,
+                                                variant->cols, 0, 0}));
+                EXPECT_EQ(report.match.matchedCount, c.atPercentage ? counted - 1 : counted);
+                EXPECT_NEAR(report.percentage,
+                            100.0 * static_cast<double>(report.match.matchedCount) /
+                                static_cast<double>(counted),
+                            1e-9);
+                // The window lies in the level as shown.
+                const Rows& rows = report.rows;
+                ASSERT_GE(static_cast<int32_t>(rows.size()), expected[k][0] + variant->rows);
+                ASSERT_GE(static_cast<int32_t>(rows[0].size()), expected[k][1] + variant->cols);
+                EXPECT_EQ(rows.size(), c.normalize ? (c.moves ? variant->rows : 14) : 20);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -74,4 +74,36 @@ TEST_F(RenderTest, HtmlWritesNothingWithoutAResultsFile) {
     EXPECT_EQ(recorded.output, "");
 }
 
+// Marked cells carry their mark's class on the tile picture and in the text copy; the others
+// are written as print_level_html writes them.
+TEST_F(RenderTest, MarkedHtmlNamesEachMarkOnThePictureAndInTheCopy) {
+    const LevelPtr level(level_from_rows({"#$ ", "x.@"}));
+    CellMarks marks;
+    marks.rows = 2;
+    marks.cols = 3;
+    marks.marks = {cellMatched, cellMismatched, cellIgnored, cellOutside, cellMatched, cellOutside};
+    FILE* file = std::fopen(path_.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    print_marked_level_html(file, level.get(), marks);
+    print_marked_level_html(nullptr, level.get(), marks);
+    std::fclose(file);
+    EXPECT_EQ(read_text_file(path_),
+              "<br>"
+              "<img class=\"mark-hit\" src=\"p_wall.png\"><img class=\"mark-miss\" "
+              "src=\"p_box.png\"><img class=\"mark-ignored\" src=\"p_floor.png\"><br>\n"
+              "<img class=\"mark-hit\" src=\"p_goal.png\"><img src=\"p_player.png\"><br>\n"
+              "\n\n<pre>\n\n"
+              "<span class=\"mark-hit\">#</span><span class=\"mark-miss\">$</span>"
+              "<span class=\"mark-ignored\"> </span>\n"
+              "x<span class=\"mark-hit\">.</span>@\n"
+              "\n</pre><br>\n");
+    // The head of a marked page shows every mark in its legend.
+    const std::string head = marked_page_head();
+    for (const char* mark : {"mark-hit", "mark-miss", "mark-ignored"}) {
+        SCOPED_TRACE(mark);
+        EXPECT_NE(head.find(std::string("<img class=\"") + mark), std::string::npos);
+        EXPECT_NE(head.find(std::string("<span class=\"") + mark), std::string::npos);
+    }
+}
+
 }  // namespace

@@ -1,396 +1,21 @@
-// window_test.cpp: drives the real boxhound.exe through window messages, as a user's clicks
-// would: it finds the main window by its class, fills the boxes, clicks buttons and checkboxes,
-// picks from the percentage list, reads the output pane and message boxes, and closes the program.
-//
-// run_window_tests.sh prepares the folders and names them in the environment (Unix paths, seen
-// through Wine's drive Z:):
-//   BOXHOUND_EXE        the program under test
-//   BOXHOUND_FIXTURES   collection folders and pattern files
-//   BOXHOUND_EXPECTED   cases.txt and, for each case, what the command line printed
-//   BOXHOUND_WORK       a scratch folder; each test runs its own copy of the program there
-//   BOXHOUND_ARTIFACTS  where the screenshot goes
+// window_test.cpp: the window tests: the real boxhound.exe, worked through window messages by
+// window_driver, against what the command-line program prints for the same search.
 #include <windows.h>
 // After windows.h, which they need:
 #include <dlgs.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "shell/resource_ids.h"
+#include "tests/window/window_driver.h"
 
 namespace {
 
-constexpr DWORD startTimeoutMs = 300000;  // Wine may run under an emulator: be patient.
-constexpr DWORD runTimeoutMs = 600000;
-const char* const endLine = "\r\nSearching process ends.\r\n";
-const char* const stopLine = "\r\nSearching process was stopped by user.\r\n";
-
-std::string windows_path(const std::string& unixPath) {
-    std::string path = "Z:" + unixPath;
-    for (char& c : path) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    return path;
-}
-
-std::string setting(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : windows_path(value);
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-bool file_exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::size_t count_of(const std::string& text, const std::string& piece) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos;
-         at = text.find(piece, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
-bool wait_until(const std::function<bool()>& done, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) {
-            return false;
-        }
-        Sleep(50);
-    }
-    return true;
-}
-
-std::string text_of(HWND window) {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, runTimeoutMs, &length)) {
-        return std::string();
-    }
-    std::vector<char> buffer(length + 1);
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
-                        SMTO_NORMAL, runTimeoutMs, &copied);
-    return std::string(buffer.data(), copied);
-}
-
-std::string class_of(HWND window) {
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
-struct WindowSearch {
-    DWORD processId;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK collect_window(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<WindowSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && IsWindowVisible(window)) {
-        search->found.push_back(window);
-    }
-    return TRUE;
-}
-
-// The visible top-level windows of one process.
-std::vector<HWND> windows_of(DWORD processId) {
-    WindowSearch search{processId, {}};
-    EnumWindows(collect_window, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// A running copy of boxhound.exe in its own folder, so that its settings file and results page
-// are its own.
-struct Program {
-    std::string folder;
-    PROCESS_INFORMATION process{};
-    HWND window = nullptr;
-};
-
-std::string work_folder(const std::string& name) {
-    const std::string folder = setting("BOXHOUND_WORK") + "\\" + name;
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
-}
-
-void start(Program& p, const std::string& name, const std::string& commandLine = "",
-           const std::string* settingsFile = nullptr) {
-    p.folder = work_folder(name);
-    const std::string exe = p.folder + "\\boxhound.exe";
-    ASSERT_TRUE(CopyFileA(setting("BOXHOUND_EXE").c_str(), exe.c_str(), FALSE)) << exe;
-    DeleteFileA((p.folder + "\\boxhound.ini").c_str());
-    DeleteFileA((p.folder + "\\output.html").c_str());
-    if (settingsFile != nullptr) {
-        write_file(p.folder + "\\boxhound.ini", *settingsFile);
-    }
-    std::string line = "\"" + exe + "\"";
-    if (!commandLine.empty()) {
-        line += " " + commandLine;
-    }
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    ASSERT_TRUE(CreateProcessA(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                               p.folder.c_str(), &startup, &p.process));
-    const bool found = wait_until(
-        [&] {
-            for (HWND w : windows_of(p.process.dwProcessId)) {
-                if (class_of(w) == "myWindowClass") {
-                    p.window = w;
-                    return true;
-                }
-            }
-            return false;
-        },
-        startTimeoutMs);
-    ASSERT_TRUE(found) << "no main window";
-}
-
-// Closes the program as the user would and waits for it to end.
-void close(Program& p) {
-    if (p.process.hProcess == nullptr) {
-        return;
-    }
-    PostMessageA(p.window, WM_CLOSE, 0, 0);
-    const bool ended = WaitForSingleObject(p.process.hProcess, startTimeoutMs) == WAIT_OBJECT_0;
-    if (!ended) {
-        TerminateProcess(p.process.hProcess, 99);
-    }
-    DWORD code = 99;
-    GetExitCodeProcess(p.process.hProcess, &code);
-    CloseHandle(p.process.hProcess);
-    CloseHandle(p.process.hThread);
-    p.process = {};
-    EXPECT_TRUE(ended) << "the program did not end after WM_CLOSE";
-    EXPECT_EQ(code, 0u);
-}
-
-// Closes the program at the end of a test, whatever the test's assertions did.
-struct Closer {
-    Program& p;
-    ~Closer() { close(p); }
-};
-
-HWND item(const Program& p, int id) { return GetDlgItem(p.window, id); }
-
-void set_text(const Program& p, int id, const std::string& text) {
-    SendMessageA(item(p, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-// A click that returns once the program has handled it.
-void click(const Program& p, int id) { SendMessageA(item(p, id), BM_CLICK, 0, 0); }
-
-// A click whose handling may open a modal box: returns at once.
-void click_async(const Program& p, int id) { PostMessageA(item(p, id), BM_CLICK, 0, 0); }
-
-bool checked(const Program& p, int id) {
-    return SendMessageA(item(p, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void set_checked(const Program& p, int id, bool on) {
-    if (checked(p, id) != on) {
-        click(p, id);
-    }
-}
-
-int selected_percentage(const Program& p) {
-    const LRESULT index = SendMessageA(item(p, IDC_PERCENTAGE), CB_GETCURSEL, 0, 0);
-    return index == CB_ERR ? -1 : 100 - static_cast<int>(index);
-}
-
-// Picks a percentage in the list as a user would: the selection, then its notification.
-void pick_percentage(const Program& p, int percentage) {
-    HWND list = item(p, IDC_PERCENTAGE);
-    SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(100 - percentage), 0);
-    SendMessageA(p.window, WM_COMMAND, MAKEWPARAM(IDC_PERCENTAGE, CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(list));
-}
-
-std::string pane(const Program& p) { return text_of(item(p, IDC_OUTPUT)); }
-
-bool idle(const Program& p) { return text_of(p.window) == "Boxhound"; }
-
-// Waits for the end of the run that the last Begin Search started.
-void wait_for_end(const Program& p, std::size_t endsBefore = 0) {
-    const bool ended = wait_until(
-        [&] { return count_of(pane(p), endLine) > endsBefore && idle(p); }, runTimeoutMs);
-    ASSERT_TRUE(ended) << "the run did not end";
-    Sleep(200);  // the worker clears its running flag right after the title
-}
-
-// A message box of the program with the given caption, or null.
-HWND find_box(const Program& p, const std::string& caption) {
-    for (HWND w : windows_of(p.process.dwProcessId)) {
-        if (class_of(w) == "#32770" && text_of(w) == caption) {
-            return w;
-        }
-    }
-    return nullptr;
-}
-
-BOOL CALLBACK collect_static_text(HWND child, LPARAM data) {
-    if (class_of(child) == "Static") {
-        *reinterpret_cast<std::string*>(data) += text_of(child);
-    }
-    return TRUE;
-}
-
-// Waits for a box, returns its message text and closes it with OK.
-std::string answer_box(const Program& p, const std::string& caption) {
-    HWND box = nullptr;
-    wait_until([&] { return (box = find_box(p, caption)) != nullptr; }, startTimeoutMs);
-    if (box == nullptr) {
-        return "(no box captioned " + caption + ")";
-    }
-    std::string message;
-    EnumChildWindows(box, collect_static_text, reinterpret_cast<LPARAM>(&message));
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-    wait_until([&] { return !IsWindow(box); }, startTimeoutMs);
-    return message;
-}
-
-std::vector<std::string> settings_lines(const Program& p) {
-    std::istringstream in(read_file(p.folder + "\\boxhound.ini"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The client rectangle of a control, in the main window's client coordinates.
-RECT place(const Program& p, int id) {
-    RECT r{};
-    GetWindowRect(item(p, id), &r);
-    MapWindowPoints(nullptr, p.window, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The screenshot: the window's part of the screen, as a PNG file.
-
-std::uint32_t crc32(const std::string& data) {
-    std::uint32_t crc = 0xffffffffu;
-    for (unsigned char byte : data) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
-void put32(std::string& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out += static_cast<char>((value >> shift) & 0xff);
-    }
-}
-
-void put_chunk(std::string& out, const char* kind, const std::string& data) {
-    put32(out, static_cast<std::uint32_t>(data.size()));
-    const std::string body = kind + data;
-    out += body;
-    put32(out, crc32(body));
-}
-
-// A PNG of RGB rows, compressed with stored deflate blocks: large, but needs no library.
-std::string png(int width, int height, const std::string& rgbRows) {
-    std::string raw;
-    for (int y = 0; y < height; ++y) {
-        raw += '\0';
-        raw.append(rgbRows, static_cast<std::size_t>(y) * width * 3, width * 3);
-    }
-    std::string deflate = "\x78\x01";
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (unsigned char byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-        const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
-        deflate += static_cast<char>(at + length >= raw.size() ? 1 : 0);
-        deflate += static_cast<char>(length & 0xff);
-        deflate += static_cast<char>(length >> 8);
-        deflate += static_cast<char>(~length & 0xff);
-        deflate += static_cast<char>((~length >> 8) & 0xff);
-        deflate.append(raw, at, length);
-    }
-    put32(deflate, (b << 16) | a);
-    std::string header;
-    put32(header, static_cast<std::uint32_t>(width));
-    put32(header, static_cast<std::uint32_t>(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    std::string out = "\x89PNG\r\n\x1a\n";
-    put_chunk(out, "IHDR", header);
-    put_chunk(out, "IDAT", deflate);
-    put_chunk(out, "IEND", "");
-    return out;
-}
-
-// The window's client area as it stands on the screen. (Without a window manager, Wine draws
-// no title bar, so the frame would only be a dark band.)
-bool save_screenshot(HWND window, const std::string& path) {
-    RECT r{};
-    GetClientRect(window, &r);
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    const bool copied = BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    std::string rgb;
-    if (copied) {
-        const auto* bgra = static_cast<const unsigned char*>(bits);
-        rgb.reserve(static_cast<std::size_t>(width) * height * 3);
-        for (int i = 0; i < width * height; ++i) {
-            rgb += static_cast<char>(bgra[i * 4 + 2]);
-            rgb += static_cast<char>(bgra[i * 4 + 1]);
-            rgb += static_cast<char>(bgra[i * 4]);
-        }
-        write_file(path, png(width, height, rgb));
-    }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return copied;
-}
-
-// ---------------------------------------------------------------------------------------------
 // The cases searched by both programs: cases.txt holds "name|pattern file|options" lines, with
 // the command line's options, and BOXHOUND_EXPECTED/<name>.txt what the command line printed.
 
@@ -438,20 +63,6 @@ constexpr CheckboxOption checkboxOptions[] = {
     {"lurd-match", IDC_LURD_MATCH},
     {"normalize", IDC_NORMALIZE},
 };
-
-// The pane's text with Windows paths written as the command line writes them.
-std::string with_unix_paths(std::string text) {
-    const std::string drive = "Z:";
-    for (std::size_t at = text.find(drive); at != std::string::npos; at = text.find(drive, at)) {
-        text.erase(at, drive.size());
-    }
-    for (char& c : text) {
-        if (c == '\\') {
-            c = '/';
-        }
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -763,4 +374,56 @@ TEST(WindowTest, ClearAndSaveOutput) {
     click_async(p, IDC_BEGIN_SEARCH);
     EXPECT_EQ(answer_box(p, "Error"), "XSB or LURD Sokoban Pattern not found.");
     EXPECT_EQ(pane(p).rfind("\r\nCan't find LURD format", 0), 0u) << pane(p);
+}
+
+TEST(WindowTest, MoreThanAMegabyteReachesThePaneWholeAndInOrder) {
+    const std::string fixtures = setting("BOXHOUND_FIXTURES");
+    const std::string expectedDir = setting("BOXHOUND_EXPECTED");
+    Program p;
+    Closer closer{p};
+    ASSERT_NO_FATAL_FAILURE(start(p, "large-output"));
+    set_checked(p, IDC_HTML, false);
+    set_text(p, IDC_PATTERN, "$.\n");
+
+    // A run that ends on a tab in a level row: its box shows once the text before it, and only
+    // that, is in the pane; then the run ends as the command line's does.
+    const std::string expected = read_file(expectedDir + "\\big.txt");
+    ASSERT_GE(expected.size(), 1000000u);
+    const std::string beforeBox = expected.substr(0, expected.find("line => "));
+    ASSERT_LT(beforeBox.size(), expected.size());
+    set_text(p, IDC_SEARCH_PATH, fixtures + "\\big");
+    click(p, IDC_BEGIN_SEARCH);
+    ASSERT_TRUE(wait_until([&] { return find_box(p, "Error") != nullptr; }, runTimeoutMs));
+    EXPECT_TRUE(with_unix_paths(pane(p)) == beforeBox) << "the box showed before its text";
+    answer_box(p, "Error");
+    ASSERT_NO_FATAL_FAILURE(wait_for_end(p));
+    const std::string shown = pane(p);
+    EXPECT_GE(shown.size(), 1000000u);
+    EXPECT_TRUE(with_unix_paths(shown) == expected) << "the pane differs from the command line";
+
+    // A run stopped while text is coming: the stop line stands after all the text before the
+    // click, followed by at most the rest of the report the worker was writing.
+    click(p, IDC_CLEAR_OUTPUT);
+    set_text(p, IDC_SEARCH_PATH, fixtures + "\\long");
+    click(p, IDC_BEGIN_SEARCH);
+    ASSERT_TRUE(
+        wait_until([&] { return text_length_of(item(p, IDC_OUTPUT)) > 200000; }, runTimeoutMs));
+    const std::string beforeStop = pane(p);
+    const double clicked = seconds_now();
+    click(p, IDC_STOP_SEARCH);
+    RecordProperty("stop_click_ms", static_cast<int>((seconds_now() - clicked) * 1000));
+    ASSERT_NO_FATAL_FAILURE(wait_for_end(p));
+    std::string stopped = pane(p);
+    EXPECT_EQ(stopped.compare(0, beforeStop.size(), beforeStop), 0);
+    const std::size_t stopAt = stopped.find(stopLine);
+    ASSERT_NE(stopAt, std::string::npos);
+    EXPECT_EQ(count_of(stopped, stopLine), 1u);
+    EXPECT_LE(count_of(stopped.substr(stopAt), "matchedCount ="), 1u);
+    // Without the stop line, the text is the start of the whole run's and then the end line.
+    stopped.erase(stopAt, std::string(stopLine).size());
+    const std::size_t endAt = stopped.rfind(endLine);
+    ASSERT_EQ(endAt + std::string(endLine).size(), stopped.size());
+    const std::string body = with_unix_paths(stopped.substr(0, endAt));
+    const std::string whole = read_file(expectedDir + "\\long.txt");
+    EXPECT_TRUE(whole.compare(0, body.size(), body) == 0) << "the stopped run's text differs";
 }
