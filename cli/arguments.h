@@ -1,6 +1,7 @@
 // arguments.h: the command line of boxhound.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct CommandLine {
@@ -18,6 +19,11 @@ struct CommandLine {
     bool summary = false;
     bool help = false;
     bool version = false;
+    // --dupes: find duplicate levels instead of searching; --similar=P also seeks near
+    // duplicates alike at P per cent (0: not sought); --json writes JSON Lines.
+    bool dupes = false;
+    int32_t similar = 0;
+    bool json = false;
 };
 
 // Parses argv into `commandLine` and the search options. Returns false with `error` set when

@@ -16,6 +16,7 @@
 #include "cli/arguments.h"
 #include "cli/console.h"
 #include "cli/results_location.h"
+#include "dupes/dupes_run.h"
 #include "report/tiles.h"
 #include "search/begin_search.h"
 #include "search/run_state.h"
@@ -120,6 +121,19 @@ void print_summary() {
     console_error(line);
 }
 
+int find_duplicates(const CommandLine& commandLine) {
+    DupesOptions options;
+    options.folder = commandLine.folder;
+    options.similar = commandLine.similar;
+    options.json = commandLine.json;
+    if (searchOptions.HTML) {
+        options.pagePath = results_file_path();
+    }
+    const int status = run_dupes(&standardStreams, options, stdout, stderr);
+    console_finish();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +163,9 @@ int main(int argc, char** argv) {
             runState.resultsPath = default_results_path(tileTable[0].file);
         }
         place_tiles_beside(results_file_path());
+    }
+    if (commandLine.dupes) {
+        return find_duplicates(commandLine);
     }
 
     // The worker inherits a mask that keeps Ctrl-C for the waiting main thread.

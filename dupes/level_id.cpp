@@ -86,7 +86,19 @@ Level* oriented_level(const Level* level, int orientation) {
     return result;
 }
 
-Level* playable_form(const Level* level) {
+int inverse_orientation(int orientation) {
+    // Quarter turns one way (5) and the other (6) undo each other; the rest undo themselves.
+    return orientation == 5 ? 6 : orientation == 6 ? 5 : orientation;
+}
+
+void oriented_source_cell(int32_t rows, int32_t cols, int orientation, int32_t row, int32_t col,
+                          int32_t* sourceRow, int32_t* sourceCol) {
+    const int64_t source = oriented_source(rows, cols, orientation, row, col);
+    *sourceRow = static_cast<int32_t>(source / cols);
+    *sourceCol = static_cast<int32_t>(source % cols);
+}
+
+Level* playable_form(const Level* level, int32_t* originRow, int32_t* originCol) {
     const int64_t start = find_man(level);
     if (start < 0) {
         return nullptr;
@@ -112,6 +124,10 @@ Level* playable_form(const Level* level) {
         }
     }
 
+    if (originRow != nullptr && originCol != nullptr) {
+        *originRow = top - 1;
+        *originCol = left - 1;
+    }
     Level* result = allocate_level(bottom - top + 3, right - left + 3);
     std::memset(result->cells, '#', static_cast<std::size_t>(result->rows) * result->cols);
     for (int32_t r = top; r <= bottom; r++) {

@@ -23,7 +23,16 @@ Level* oriented_level(const Level* level, int orientation);
 // through floor, goals and boxes) keeps its character, every other cell becomes wall, and the
 // grid is cut to the reached cells with exactly one ring of wall around them. nullptr when the
 // level holds no man. `level` is not changed; the caller releases the result with free_level.
-Level* playable_form(const Level* level);
+// When `originRow` and `originCol` are given they receive the place in `level` of the result's
+// top-left cell (-1 where the ring of wall lies outside `level`).
+Level* playable_form(const Level* level, int32_t* originRow = nullptr,
+                     int32_t* originCol = nullptr);
+
+// The inverse of orientation `orientation`: the one that turns it back.
+int inverse_orientation(int orientation);
+// The cell of a rows x cols grid that cell (row, col) of its orientation `orientation` shows.
+void oriented_source_cell(int32_t rows, int32_t cols, int orientation, int32_t row, int32_t col,
+                          int32_t* sourceRow, int32_t* sourceCol);
 
 // Returns a new Level: the canonical form of the playable form `playable` (as playable_form
 // returns it). The man is lifted off and, in each of the eight orientations, put back on the
