@@ -104,7 +104,7 @@ std::string counts_line(const DupesResults& results) {
             line += "; tier 4: not sought";
             continue;
         }
-        line += format_text("; tier %d: %lld groups, %lld duplicates", tier,
+        line += format_text("; tier %d: groups %lld, duplicates %lld", tier,
                             static_cast<long long>(counts.groups[tier]),
                             static_cast<long long>(counts.duplicates[tier]));
     }
