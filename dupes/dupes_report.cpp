@@ -234,7 +234,7 @@ std::string page_head() {
 void write_board(FILE* out, const LevelCatalog& catalog, uint32_t index,
                  const std::vector<std::pair<int32_t, int32_t>>& marked) {
     const CatalogLevel& level = catalog.levels[index];
-    const char* cells = catalog.grids.data() + level.gridOffset;
+    const char* cells = catalog_cells(catalog, index);
     put(out, "<div class=\"board\">");
     for (int32_t r = 0; r < level.rows; r++) {
         for (int32_t c = 0; c < level.cols; c++) {

@@ -33,7 +33,7 @@ GroupMember member(uint32_t level, int32_t standsFor) {
 }  // namespace
 
 DuplicateGroups group_identical_levels(const LevelCatalog& catalog) {
-    const std::vector<CatalogLevel>& levels = catalog.levels;
+    const std::deque<CatalogLevel>& levels = catalog.levels;
     std::vector<uint32_t> order(levels.size());
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(), [&levels](uint32_t a, uint32_t b) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ struct CatalogLevel {
     int64_t levelNumber = 0;
     int64_t firstLine = 0;
     int64_t lastLine = 0;
-    // The grid as read: rows x cols cells at gridOffset in LevelCatalog::grids.
+    // The grid as read: rows x cols cells at gridOffset of LevelCatalog::grids (catalog_cells).
     uint64_t gridOffset = 0;
     int32_t rows = 0;
     int32_t cols = 0;
@@ -28,11 +29,15 @@ struct CatalogLevel {
     LevelIds ids;
 };
 
+// The grids are kept in blocks of gridBlockSize bytes, a grid wholly in one block, so that
+// storing one never moves the others.
+constexpr uint64_t gridBlockSize = 1 << 20;
+
 struct LevelCatalog {
     std::vector<std::string> files;
-    // The valid levels in reading order.
-    std::vector<CatalogLevel> levels;
-    std::string grids;
+    // The valid levels in reading order (a deque: growing it moves none of them).
+    std::deque<CatalogLevel> levels;
+    std::vector<std::string> grids;
     std::string texts;
     // Every level read, valid or not, and the invalid ones (left out of `levels`).
     int64_t levelsRead = 0;
@@ -43,10 +48,13 @@ struct LevelCatalog {
 // level is the text after "Title:" in a line that follows it, or else the last comment line (one
 // starting with ";") before it; its author the text after "Author:" in a line that follows it
 // (either marker in lower, capitalized or upper case). `skipped` hears of files that could not
-// be opened; `frontend` gets what a search would show of the walk.
+// be opened; `frontend` gets what a search would show of the walk. The identities are computed
+// once the walk is done, on every processor.
 WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCatalog& catalog,
                           const std::function<void(const std::string&)>& skipped);
 
+// The cells of level `index`, row-major, as read.
+const char* catalog_cells(const LevelCatalog& catalog, std::size_t index);
 // Returns a new Level holding the grid of level `index`, as read; released with free_level.
 Level* catalog_grid(const LevelCatalog& catalog, std::size_t index);
 std::string catalog_title(const LevelCatalog& catalog, std::size_t index);

@@ -46,7 +46,8 @@ std::string written_rows(const Level* level);
 
 // The identities of one level.
 struct LevelIds {
-    // The rows as read, trailing spaces of each row left out.
+    // A 64-bit FNV-1a hash of the rows as read, each without its trailing spaces and ended
+    // with LF.
     LevelId text = 0;
     // MD5 of the written rows of the playable form.
     LevelId exact = 0;
@@ -55,6 +56,7 @@ struct LevelIds {
 };
 
 // Computes the three identities of `level`; false (and `ids` unchanged) when it holds no man.
+// Threads may compute identities at the same time.
 bool level_ids(const Level* level, LevelIds* ids);
 
 // The Exact-Id of `level`, or false when it holds no man.

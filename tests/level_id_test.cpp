@@ -82,6 +82,10 @@ TEST(LevelId, PlayableFormKeepsWhatTheManReachesInOneRingOfWall) {
          {"#######", "#@ $. #", "# ### #", "# ### #", "# ### #", "#     #", "#######"}},
         {"open edge gets a wall", {"#@$.", "####"}, {"#####", "#@$.#", "#####"}},
         {"only the first man starts", {"#####", "#@#@#", "#####"}, {"###", "#@#", "###"}},
+        // Wider than a word: filled cell by cell.
+        {"wide corridor behind decoration",
+         {std::string(70, '#'), "#@" + std::string(64, ' ') + "$.#  #", std::string(70, '#')},
+         {std::string(69, '#'), "#@" + std::string(64, ' ') + "$.#", std::string(69, '#')}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,6 +184,12 @@ TEST(LevelId, UniqueIdVectors) {
          {"#########", "#   #   #", "# $ # @ #", "# . #   #", "#########"},
          "5527DB3920D85411",
          "D903E147C9F937F1"},
+        // Wider than a word of bits.
+        {"wide hall",
+         {std::string(70, '#'), "#@ $" + std::string(61, ' ') + ". ##",
+          "#" + std::string(30, ' ') + std::string(39, '#'), std::string(70, '#')},
+         "0F7F133E003D030B",
+         "306ACE9038C153FD"},
         {"goal under man and box on goal",
          {" #####", "##   #", "#+*$ #", "#  . #", "######"},
          "7AB53AF1663CC34A",
