@@ -3,6 +3,7 @@
 // by BOXHOUND_DUPES_FOLDER, or else a made one of random levels and copies of them.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -61,19 +62,28 @@ const std::string& tree() {
 // other programs on the machine do not count.
 double processor_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
+// The processor time of the calling thread, in seconds.
+double thread_seconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double wall_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-// The processor and wall-clock seconds of a read-only pass of the tree.
+// The processor (of every thread and of this one) and wall-clock seconds of a pass.
 struct Seconds {
     double processor;
+    double thread;
     double wall;
 };
 
 Seconds read_only_pass() {
     const double start = processor_seconds();
+    const double startThread = thread_seconds();
     const double startWall = wall_seconds();
     WalkCalls calls;
     int64_t levels = 0;
@@ -83,17 +93,21 @@ Seconds read_only_pass() {
     calls.skipped = [](const std::string&) {};
     walk_collections(nullptr, tree(), calls);
     benchmark::DoNotOptimize(levels);
-    return {processor_seconds() - start, wall_seconds() - startWall};
+    return {processor_seconds() - start, thread_seconds() - startThread,
+            wall_seconds() - startWall};
 }
 
-// Tiers 1 to 3; the counter timesReading is their processor time (of every thread) over that of
-// a read-only pass of the same tree, wallTimesReading the same for wall-clock time, both passes
-// measured in each iteration.
+// Tiers 1 to 3, against a read-only pass of the same tree, both measured in each iteration:
+// timesReading compares the processor time of every thread, walkThreadTimesReading that of the
+// thread that walks (the identities are computed beside it on the other processors), and
+// wallTimesReading the wall-clock time, which says most on a machine that runs nothing else.
 void BM_IdentityTiers(benchmark::State& state) {
     double reading = 0.0;
     double finding = 0.0;
     double readingWall = 0.0;
     double findingWall = 0.0;
+    double readingThread = 0.0;
+    double findingThread = 0.0;
     int64_t levels = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -101,8 +115,10 @@ void BM_IdentityTiers(benchmark::State& state) {
         const Seconds read = read_only_pass();
         reading += read.processor;
         readingWall += read.wall;
+        readingThread += read.thread;
         state.ResumeTiming();
         const double start = processor_seconds();
+        const double startThread = thread_seconds();
         const double startWall = wall_seconds();
         LevelCatalog catalog;
         build_catalog(nullptr, tree(), catalog, [](const std::string&) {});
@@ -110,12 +126,14 @@ void BM_IdentityTiers(benchmark::State& state) {
         benchmark::DoNotOptimize(groups.groups.size());
         finding += processor_seconds() - start;
         findingWall += wall_seconds() - startWall;
+        findingThread += thread_seconds() - startThread;
         levels = catalog.levelsRead;
         bytes = catalog.grids.size() * gridBlockSize + catalog.texts.capacity() +
                 catalog.levels.size() * sizeof(CatalogLevel);
     }
     state.counters["timesReading"] = finding / reading;
     state.counters["wallTimesReading"] = findingWall / readingWall;
+    state.counters["walkThreadTimesReading"] = findingThread / readingThread;
     state.counters["levels"] = static_cast<double>(levels);
     state.counters["catalogBytesPerLevel"] =
         static_cast<double>(bytes) / static_cast<double>(levels);

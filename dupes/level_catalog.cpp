@@ -3,7 +3,9 @@
 #include "dupes/level_catalog.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -96,13 +98,13 @@ void take_level(LevelCatalog& catalog, CatalogState& state, const WalkedLevel& w
     entry.cols = walked.level->cols;
     const std::size_t size =
         static_cast<std::size_t>(entry.rows) * static_cast<std::size_t>(entry.cols);
-    if (catalog.grids.empty() || catalog.grids.back().size() + size > gridBlockSize) {
-        catalog.grids.emplace_back();
-        catalog.grids.back().reserve(gridBlockSize);
+    if (catalog.grids.empty() || catalog.lastBlockUsed + size > gridBlockSize) {
+        catalog.grids.emplace_back(new char[gridBlockSize]);
+        catalog.lastBlockUsed = 0;
     }
-    std::string& block = catalog.grids.back();
-    entry.gridOffset = (catalog.grids.size() - 1) * gridBlockSize + block.size();
-    block.append(walked.level->cells, size);
+    entry.gridOffset = (catalog.grids.size() - 1) * gridBlockSize + catalog.lastBlockUsed;
+    std::memcpy(catalog.grids.back().get() + catalog.lastBlockUsed, walked.level->cells, size);
+    catalog.lastBlockUsed += size;
     store_text(catalog, state.lastComment, entry.titleOffset, entry.titleLength);
     entry.authorOffset = catalog.texts.size();
     catalog.levels.push_back(entry);
@@ -110,23 +112,58 @@ void take_level(LevelCatalog& catalog, CatalogState& state, const WalkedLevel& w
     state.lastLevel = static_cast<int64_t>(catalog.levels.size() - 1);
 }
 
-// The identities of every level, the levels shared out among the processors.
-void compute_ids(LevelCatalog& catalog) {
-    const std::size_t workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    auto compute = [&catalog, workers](std::size_t first) {
-        for (std::size_t i = first; i < catalog.levels.size(); i += workers) {
-            CatalogLevel& entry = catalog.levels[i];
-            Level level = {const_cast<char*>(catalog_cells(catalog, i)), entry.rows, entry.cols};
-            level_ids(&level, &entry.ids);
-        }
-    };
-    std::vector<std::thread> threads;
-    for (std::size_t w = 1; w < workers; w++) {
-        threads.emplace_back(compute, w);
+// One level whose identities are to be computed, and then its identities.
+struct IdJob {
+    const char* cells;
+    int32_t rows;
+    int32_t cols;
+    std::size_t index;
+    LevelIds ids;
+};
+
+// The identities computed beside the walk: the walk hands over batches of levels, workers take
+// them, and give them back with their identities.
+struct IdWork {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::vector<std::vector<IdJob>> waiting;
+    std::vector<std::vector<IdJob>> done;
+    bool walkDone = false;
+    // The batch the walk is filling.
+    std::vector<IdJob> filling;
+};
+
+constexpr std::size_t idBatchSize = 256;
+
+void hand_over(IdWork& work) {
+    if (work.filling.empty()) {
+        return;
     }
-    compute(0);
-    for (std::thread& thread : threads) {
-        thread.join();
+    {
+        std::lock_guard<std::mutex> lock(work.mutex);
+        work.waiting.push_back(std::move(work.filling));
+    }
+    work.filling.clear();
+    work.ready.notify_one();
+}
+
+// Takes batches until none is left and the walk is done.
+void compute_batches(IdWork& work) {
+    std::unique_lock<std::mutex> lock(work.mutex);
+    for (;;) {
+        work.ready.wait(lock, [&work] { return !work.waiting.empty() || work.walkDone; });
+        if (work.waiting.empty()) {
+            return;
+        }
+        std::vector<IdJob> batch = std::move(work.waiting.back());
+        work.waiting.pop_back();
+        lock.unlock();
+        for (IdJob& job : batch) {
+            Level level = {const_cast<char*>(job.cells), job.rows, job.cols};
+            level_ids(&level, &job.ids);
+        }
+        lock.lock();
+        work.done.push_back(std::move(batch));
     }
 }
 
@@ -135,22 +172,54 @@ void compute_ids(LevelCatalog& catalog) {
 WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCatalog& catalog,
                           const std::function<void(const std::string&)>& skipped) {
     CatalogState state;
+    IdWork work;
+    const unsigned processors = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    for (unsigned w = 1; w < processors; w++) {
+        workers.emplace_back(compute_batches, std::ref(work));
+    }
     WalkCalls calls;
     calls.file = [&](const std::string& path) {
         catalog.files.push_back(path);
         state = CatalogState();
     };
-    calls.level = [&](const WalkedLevel& walked) { take_level(catalog, state, walked); };
+    calls.level = [&](const WalkedLevel& walked) {
+        const std::size_t before = catalog.levels.size();
+        take_level(catalog, state, walked);
+        if (catalog.levels.size() == before) {
+            return;
+        }
+        work.filling.push_back({catalog_cells(catalog, before), walked.level->rows,
+                                walked.level->cols, before, LevelIds()});
+        if (work.filling.size() >= idBatchSize) {
+            hand_over(work);
+        }
+    };
     calls.otherLine = [&](const char* text) { take_other_line(catalog, state, text); };
     calls.skipped = skipped;
     const WalkOutcome outcome = walk_collections(frontend, folder, calls);
-    compute_ids(catalog);
+
+    hand_over(work);
+    {
+        std::lock_guard<std::mutex> lock(work.mutex);
+        work.walkDone = true;
+    }
+    work.ready.notify_all();
+    compute_batches(work);
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (const std::vector<IdJob>& batch : work.done) {
+        for (const IdJob& job : batch) {
+            catalog.levels[job.index].ids = job.ids;
+        }
+    }
     return outcome;
 }
 
 const char* catalog_cells(const LevelCatalog& catalog, std::size_t index) {
     const uint64_t offset = catalog.levels[index].gridOffset;
-    return catalog.grids[offset / gridBlockSize].data() + offset % gridBlockSize;
+    return catalog.grids[offset / gridBlockSize].get() + offset % gridBlockSize;
 }
 
 Level* catalog_grid(const LevelCatalog& catalog, std::size_t index) {

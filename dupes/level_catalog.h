@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,14 +31,16 @@ struct CatalogLevel {
 };
 
 // The grids are kept in blocks of gridBlockSize bytes, a grid wholly in one block, so that
-// storing one never moves the others.
+// storing one never moves the others (threads read them while the walk goes on).
 constexpr uint64_t gridBlockSize = 1 << 20;
 
 struct LevelCatalog {
     std::vector<std::string> files;
     // The valid levels in reading order (a deque: growing it moves none of them).
     std::deque<CatalogLevel> levels;
-    std::vector<std::string> grids;
+    std::vector<std::unique_ptr<char[]>> grids;
+    // The bytes used in the last block of grids.
+    std::size_t lastBlockUsed = 0;
     std::string texts;
     // Every level read, valid or not, and the invalid ones (left out of `levels`).
     int64_t levelsRead = 0;
@@ -49,7 +52,7 @@ struct LevelCatalog {
 // starting with ";") before it; its author the text after "Author:" in a line that follows it
 // (either marker in lower, capitalized or upper case). `skipped` hears of files that could not
 // be opened; `frontend` gets what a search would show of the walk. The identities are computed
-// once the walk is done, on every processor.
+// on the other processors while the walk goes on, and on all of them once it is done.
 WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCatalog& catalog,
                           const std::function<void(const std::string&)>& skipped);
 
