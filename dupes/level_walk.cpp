@@ -3,6 +3,7 @@
 #include "dupes/level_walk.h"
 
 #include "collection/collection_reader.h"
+#include "collection/fast_collection_reader.h"
 #include "report/report_text.h"
 #include "search/search_run.h"
 
@@ -26,7 +27,7 @@ bool read_file(const std::string& path, const WalkCalls& calls, WalkOutcome& out
     bool endsWalk = false;
     for (;;) {
         LevelRead read;
-        const ReadResult result = read_next_level(reader, &read, calls.otherLine);
+        const ReadResult result = read_next_level_fast(reader, &read, calls.otherLine);
         if (result == readEndOfFile) {
             break;
         }
