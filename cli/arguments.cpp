@@ -140,6 +140,18 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
             commandLine.markMatches = true;
         } else if (name == "--json" && !hasInlineValue) {
             commandLine.json = true;
+        } else if (name == "--dupes" && !hasInlineValue) {
+            commandLine.dupes = true;
+        } else if (name == "--similar") {
+            std::string value;
+            if (!take_value(value)) {
+                return false;
+            }
+            if (!parse_int32(value, commandLine.similar) || commandLine.similar < 1 ||
+                commandLine.similar > 99) {
+                error = "option '--similar' needs a whole number from 1 to 99, not '" + value + "'";
+                return false;
+            }
         } else if (name.compare(0, 2, "--") == 0) {
             const bool negated = name.compare(0, 5, "--no-") == 0;
             const std::string key = name.substr(negated ? 5 : 2);
@@ -157,6 +169,21 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
     }
     if (commandLine.help || commandLine.version) {
         return true;
+    }
+    if (commandLine.dupes) {
+        if (commandLine.patternGiven) {
+            error = "--dupes takes no pattern";
+            return false;
+        }
+        if (!commandLine.folderGiven) {
+            error = "no FOLDER given";
+            return false;
+        }
+        return true;
+    }
+    if (commandLine.similar != 0) {
+        error = "--similar goes with --dupes";
+        return false;
     }
     if (patternSources > 1) {
         error = "give the pattern once: either -p TEXT or -f FILE";
@@ -198,6 +225,7 @@ bool read_pattern_file(const std::string& path, std::string& text) {
 std::string usage_text() {
     std::string text =
         "Usage: boxhound [OPTIONS] FOLDER\n"
+        "       boxhound --dupes [--similar=P] [--json] [OPTIONS] FOLDER\n"
         "Searches every collection file below FOLDER (names ending in txt, xsb or sok) for a\n"
         "Sokoban pattern, in all eight orientations, and reports each level where it occurs.\n"
         "\n"
@@ -226,6 +254,14 @@ std::string usage_text() {
         "                             matched level (default off)\n"
         "  --json                     write a JSON Lines report to standard output instead of\n"
         "                             the pane text (default off)\n"
+        "\n"
+        "Duplicate levels (no pattern):\n"
+        "  --dupes                    report the groups of levels that are the same: the same\n"
+        "                             text, Exact-Id or Unique-Id (see the README)\n"
+        "  --similar=P                also near duplicates, alike at P per cent, 1 to 99\n"
+        "  (--json writes one JSON object per group; --html, --results and --open act as for a\n"
+        "  search; the other options do not count)\n"
+        "\n"
         "  -h, --help                 show this help\n"
         "  --version                  show the version\n"
         "\n"

@@ -1,6 +1,7 @@
 // arguments.h: the command line of boxhound.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct CommandLine {
@@ -18,10 +19,15 @@ struct CommandLine {
     bool summary = false;
     // --mark: mark where the pattern lies in each level of the results page.
     bool markMatches = false;
-    // --json: standard output carries the JSON Lines report instead of the pane text.
+    // --json: standard output carries the JSON Lines report instead of the pane text (with
+    // --dupes, one object per group).
     bool json = false;
     bool help = false;
     bool version = false;
+    // --dupes: find duplicate levels instead of searching; --similar=P also seeks near
+    // duplicates alike at P per cent (0: not sought).
+    bool dupes = false;
+    int32_t similar = 0;
 };
 
 // Parses argv into `commandLine` and the search options. Returns false with `error` set when

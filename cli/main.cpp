@@ -17,6 +17,7 @@
 #include "cli/console.h"
 #include "cli/json_report.h"
 #include "cli/results_location.h"
+#include "dupes/dupes_run.h"
 #include "report/tiles.h"
 #include "search/begin_search.h"
 #include "search/run_state.h"
@@ -121,6 +122,19 @@ void print_summary() {
     console_error(line);
 }
 
+int find_duplicates(const CommandLine& commandLine) {
+    DupesOptions options;
+    options.folder = commandLine.folder;
+    options.similar = commandLine.similar;
+    options.json = commandLine.json;
+    if (searchOptions.HTML) {
+        options.pagePath = results_file_path();
+    }
+    const int status = run_dupes(&standardStreams, options, stdout, stderr);
+    console_finish();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,7 +160,7 @@ int main(int argc, char** argv) {
     console_start(commandLine.openResults);
     runState.resultsPath = commandLine.resultsPath;
     runState.markMatches = commandLine.markMatches;
-    if (commandLine.json) {
+    if (commandLine.json && !commandLine.dupes) {
         json_report_start();
     }
     if (searchOptions.HTML) {
@@ -154,6 +168,9 @@ int main(int argc, char** argv) {
             runState.resultsPath = default_results_path(tileTable[0].file);
         }
         place_tiles_beside(results_file_path());
+    }
+    if (commandLine.dupes) {
+        return find_duplicates(commandLine);
     }
 
     // The worker inherits a mask that keeps Ctrl-C for the waiting main thread.

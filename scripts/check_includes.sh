@@ -14,7 +14,8 @@ declare -A below=(
     [match]="grid base"
     [pattern]="match report grid base"
     [search]="pattern collection match report grid base"
-    [cli]="$core"
+    [dupes]="$core"
+    [cli]="dupes $core"
     [shell]="$core"
     [testing]="$core"
 )

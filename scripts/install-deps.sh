@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Boxhound's build and tests need, when they are missing.
 #   --native  only what the command-line program and its tests need (compiler, CMake, GoogleTest,
-#             Google Benchmark, nlohmann-json)
+#             Google Benchmark, libmd and nlohmann-json for the duplicate finder)
 #   (none)    also Chromium for the results-page test, dpkg-dev and lintian for the Debian
 #             package, the MinGW-w64 i686 cross compiler, 32-bit Wine and Xvfb for the Windows
 #             program
@@ -29,6 +29,7 @@ checks=(
     "googletest -"
     "libgtest-dev -"
     "libbenchmark-dev -"
+    "libmd-dev -"
     "nlohmann-json3-dev -"
 )
 if ((!native)); then

@@ -48,7 +48,8 @@ std::string results_file_path() {
     return executable_folder() + "output.html";
 }
 
-bool search_folder(Frontend* frontend, const std::string& folder) {
+bool walk_collection_files(Frontend* frontend, const std::string& folder,
+                           const std::function<bool(const std::string& path)>& file) {
     std::vector<FolderEntry> entries;
     if (!list_folder(folder, entries)) {
         return false;
@@ -60,12 +61,12 @@ bool search_folder(Frontend* frontend, const std::string& folder) {
             if (entry.name != "." && entry.name != ".." &&
                 join_path(frontend, folder, entry.name, path)) {
                 show_title(frontend, path);
-                endsRun = search_folder(frontend, path);
+                endsRun = walk_collection_files(frontend, path, file);
             }
         } else if (is_collection_file_name(entry.name) &&
                    join_path(frontend, folder, entry.name, path)) {
             show_title(frontend, path);
-            endsRun = search_file(frontend, path.c_str()) == fileEndsRun;
+            endsRun = file(path);
         }
         if (endsRun) {
             return true;
@@ -75,6 +76,12 @@ bool search_folder(Frontend* frontend, const std::string& folder) {
         }
     }
     return false;
+}
+
+bool search_folder(Frontend* frontend, const std::string& folder) {
+    return walk_collection_files(frontend, folder, [frontend](const std::string& path) {
+        return search_file(frontend, path.c_str()) == fileEndsRun;
+    });
 }
 
 void search_thread() {

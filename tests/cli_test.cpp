@@ -2,12 +2,14 @@
 // exactly the output pane's text, its exit status says how the run went.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <cstring>
@@ -476,4 +478,86 @@ TEST(CommandLineTest, JsonReportKeepsErrorsOnStandardError) {
     const ProgramRun help = run_boxhound({"--help"});
     EXPECT_NE(help.out.find("--mark"), std::string::npos);
     EXPECT_NE(help.out.find("--json"), std::string::npos);
+}
+
+TEST(CommandLine, DupesTakesNoPattern) {
+    struct Case {
+        std::vector<std::string> words;
+        bool ok;
+        int32_t similar;
+        bool json;
+    };
+    const Case cases[] = {
+        {{"--dupes", "dir"}, true, 0, false},
+        {{"--dupes", "--similar=95", "--json", "dir"}, true, 95, true},
+        {{"--similar", "1", "--dupes", "dir"}, true, 1, false},
+        {{"--dupes", "-p", "#", "dir"}, false, 0, false},
+        {{"--dupes"}, false, 0, false},
+        {{"--dupes", "--similar=0", "dir"}, false, 0, false},
+        {{"--dupes", "--similar=100", "dir"}, false, 0, false},
+        {{"--dupes", "--similar=x", "dir"}, false, 0, false},
+        {{"--similar=90", "-p", "#", "dir"}, false, 0, false},
+        {{"--json", "-p", "#", "dir"}, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& word : c.words) {
+            joined += word + " ";
+        }
+        SCOPED_TRACE(joined);
+        std::vector<std::string> words = {"boxhound"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(&word[0]);
+        }
+        CommandLine commandLine;
+        std::string error;
+        EXPECT_EQ(
+            parse_command_line(static_cast<int>(argv.size()), argv.data(), commandLine, error),
+            c.ok)
+            << error;
+        if (c.ok) {
+            // --json alone is a search's JSON report.
+            EXPECT_EQ(commandLine.dupes, std::find(c.words.begin(), c.words.end(),
+                                                   std::string("--dupes")) != c.words.end());
+            EXPECT_EQ(commandLine.similar, c.similar);
+            EXPECT_EQ(commandLine.json, c.json);
+            EXPECT_EQ(commandLine.folder, "dir");
+        }
+    }
+    reset_search_options();
+}
+
+TEST(CommandLine, DupesReportsTheGroupsAndHowTheWalkEnded) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    write_file(folder + "/b.xsb", "#####\r\n#@$.#\r\n#####\r\n");
+    const std::string results = make_temp_folder() + "/page.html";
+    const ProgramRun run = run_boxhound({"--dupes", "--results", results, folder});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.rfind("Group 1: tier 1, the same text, 2 levels\n", 0), 0u);
+    EXPECT_EQ(run.out.substr(run.out.rfind("levels read")),
+              "levels read: 2, invalid left out: 0; tier 1: groups 1, duplicates 1; tier 2: "
+              "groups 0, duplicates 0; tier 3: groups 0, duplicates 0; tier 4: not sought\n");
+    EXPECT_NE(read_file(results).find("<h2 id=\"group1\">"), std::string::npos);
+
+    const ProgramRun json =
+        run_boxhound({"--dupes", "--json", "--no-html", "--similar=50", folder});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.out.rfind("{\"group\":1,\"members\":[", 0), 0u) << json.out;
+    EXPECT_NE(json.out.find("\n{\"summary\":{"), std::string::npos);
+
+    write_file(folder + "/c.sok", "#####\n#@\t.#\n#####\n");
+    const ProgramRun stopped = run_boxhound({"--dupes", "--no-html", folder});
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_EQ(stopped.err.rfind("Error: tab character found on line 2 of file", 0), 0u);
+    EXPECT_NE(stopped.out.find("The walk ended early. Error: tab character found on line 2"),
+              std::string::npos);
+
+    const ProgramRun missing = run_boxhound({"--dupes", folder + "/none"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "Error: folder not found: \"" + folder + "/none\"\n");
 }

@@ -1,0 +1,293 @@
+// dupes_report.cpp: writes the groups of duplicates as text, as JSON Lines and as a results page.
+#include "dupes/dupes_report.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "base/output.h"
+#include "dupes/level_id.h"
+#include "report/report_text.h"
+#include "report/tiles.h"
+
+namespace {
+
+const char* tier_name(int tier) {
+    switch (tier) {
+        case tierSameText:
+            return "the same text";
+        case tierSameExactId:
+            return "the same Exact-Id";
+        case tierSameUniqueId:
+            return "the same Unique-Id";
+        default:
+            return "near duplicates";
+    }
+}
+
+const char* cell_name(char c) {
+    switch (c) {
+        case '#':
+            return "wall";
+        case '.':
+            return "goal";
+        case '$':
+            return "box";
+        case '*':
+            return "box on goal";
+        case '@':
+            return "man";
+        case '+':
+            return "man on goal";
+        default:
+            return "floor";
+    }
+}
+
+void put(FILE* out, const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); }
+
+std::string group_heading(const DuplicateGroup& group, std::size_t number, int similar) {
+    std::string heading =
+        format_text("Group %zu: tier %d, %s", number + 1, group.tier, tier_name(group.tier));
+    if (group.tier == tierNear) {
+        heading += format_text(" at %d%% or more", similar);
+    }
+    return heading + format_text(", %zu levels", group.members.size());
+}
+
+// The member's place and identities, as the text report and the page caption show them.
+std::string member_line(const LevelCatalog& catalog, const GroupMember& member) {
+    const CatalogLevel& level = catalog.levels[member.level];
+    std::string line = format_text(
+        "\"%s\" level %lld, lines %lld-%lld, Exact-Id %s, Unique-Id %s",
+        catalog.files[level.file].c_str(), static_cast<long long>(level.levelNumber),
+        static_cast<long long>(level.firstLine), static_cast<long long>(level.lastLine),
+        format_level_id(level.ids.exact).c_str(), format_level_id(level.ids.unique).c_str());
+    line += ", title \"" + catalog_title(catalog, member.level) + "\"";
+    line += ", author \"" + catalog_author(catalog, member.level) + "\"";
+    if (member.standsFor >= 0) {
+        line += format_text(", first of group %d", member.standsFor + 1);
+    }
+    return line;
+}
+
+// How a near duplicate differs from the member it was found alike to.
+std::string likeness_text(const GroupMember& member) {
+    std::string text = format_text("%.2f%% alike to member %d in orientation %d", member.percentage,
+                                   member.partner + 1, member.orientation);
+    if (!member.sameSize) {
+        text += ", of another size";
+    }
+    if (member.differences.empty()) {
+        return text + ", no cell differs";
+    }
+    text +=
+        format_text(", %zu cells differ (row,column here: this/that):", member.differences.size());
+    for (const CellDifference& cell : member.differences) {
+        text += format_text(" (%d,%d) %s/%s", cell.row + 1, cell.col + 1, cell_name(cell.here),
+                            cell_name(cell.there));
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string counts_line(const DupesResults& results) {
+    const TierCounts counts = count_tiers(*results.groups);
+    std::string line = format_text("levels read: %lld, invalid left out: %lld",
+                                   static_cast<long long>(results.catalog->levelsRead),
+                                   static_cast<long long>(results.catalog->invalidLevels));
+    for (int tier = 1; tier <= tierCount; tier++) {
+        if (tier == tierNear && results.similar == 0) {
+            line += "; tier 4: not sought";
+            continue;
+        }
+        line += format_text("; tier %d: groups %lld, duplicates %lld", tier,
+                            static_cast<long long>(counts.groups[tier]),
+                            static_cast<long long>(counts.duplicates[tier]));
+    }
+    return line;
+}
+
+void write_text_report(FILE* out, const DupesResults& results) {
+    const LevelCatalog& catalog = *results.catalog;
+    const std::vector<DuplicateGroup>& groups = results.groups->groups;
+    for (std::size_t g = 0; g < groups.size(); g++) {
+        const DuplicateGroup& group = groups[g];
+        put(out, group_heading(group, g, results.similar) + "\n");
+        for (const GroupMember& member : group.members) {
+            std::string line = "  " + member_line(catalog, member);
+            if (member.partner >= 0) {
+                line += "; " + likeness_text(member);
+            }
+            put(out, line + "\n");
+        }
+        put(out, "\n");
+    }
+    if (!results.walk->complete) {
+        put(out, "The walk ended early. " + results.walk->message + "\n");
+    }
+    put(out, counts_line(results) + "\n");
+}
+
+void write_json_report(FILE* out, const DupesResults& results) {
+    using nlohmann::json;
+    const LevelCatalog& catalog = *results.catalog;
+    const std::vector<DuplicateGroup>& groups = results.groups->groups;
+    auto put_json = [out](const json& object) {
+        put(out, object.dump(-1, ' ', false, json::error_handler_t::replace) + "\n");
+    };
+    for (std::size_t g = 0; g < groups.size(); g++) {
+        const DuplicateGroup& group = groups[g];
+        json members = json::array();
+        for (const GroupMember& member : group.members) {
+            const CatalogLevel& level = catalog.levels[member.level];
+            json entry = {
+                {"file", catalog.files[level.file]},
+                {"level", level.levelNumber},
+                {"firstLine", level.firstLine},
+                {"lastLine", level.lastLine},
+                {"title", catalog_title(catalog, member.level)},
+                {"author", catalog_author(catalog, member.level)},
+                {"exactId", format_level_id(level.ids.exact)},
+                {"uniqueId", format_level_id(level.ids.unique)},
+            };
+            if (member.standsFor >= 0) {
+                entry["firstOfGroup"] = member.standsFor + 1;
+            }
+            if (member.partner >= 0) {
+                entry["alikeTo"] = member.partner + 1;
+                entry["percentage"] = std::round(member.percentage * 100.0) / 100.0;
+                entry["orientation"] = member.orientation;
+                entry["sameSize"] = member.sameSize;
+                json cells = json::array();
+                for (const CellDifference& cell : member.differences) {
+                    cells.push_back({{"row", cell.row + 1},
+                                     {"column", cell.col + 1},
+                                     {"here", std::string(1, cell.here)},
+                                     {"there", std::string(1, cell.there)}});
+                }
+                entry["differences"] = cells;
+            }
+            members.push_back(entry);
+        }
+        json object = {{"group", g + 1}, {"tier", group.tier}, {"members", members}};
+        if (group.tier == tierNear) {
+            object["percentage"] = results.similar;
+        }
+        put_json(object);
+    }
+    const TierCounts counts = count_tiers(*results.groups);
+    json tiers = json::array();
+    for (int tier = 1; tier <= tierCount; tier++) {
+        if (tier == tierNear && results.similar == 0) {
+            continue;
+        }
+        tiers.push_back({{"tier", tier},
+                         {"groups", counts.groups[tier]},
+                         {"duplicates", counts.duplicates[tier]}});
+    }
+    json summary = {{"levelsRead", catalog.levelsRead},
+                    {"invalidLevels", catalog.invalidLevels},
+                    {"complete", results.walk->complete},
+                    {"tiers", tiers}};
+    if (!results.walk->complete) {
+        summary["endedEarly"] = results.walk->message;
+    }
+    put_json({{"summary", summary}});
+}
+
+namespace {
+
+// The page's class for a cell: "t" and its place in the tile table (floor for any other
+// character).
+std::string tile_class(char c) {
+    for (std::size_t i = 0; i < sizeof tileTable / sizeof tileTable[0]; i++) {
+        if (tileTable[i].cell == c) {
+            return "t" + std::to_string(i);
+        }
+    }
+    return tile_class(' ');
+}
+
+// The head of the page: its style, with one class for each tile picture.
+std::string page_head() {
+    std::string head =
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Duplicate levels</title>\n"
+        "<style>\n"
+        "body{font-family:sans-serif;font-size:13px}\n"
+        ".group{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}\n"
+        "figure{margin:0;max-width:420px}\n"
+        "figcaption{word-break:break-all}\n"
+        ".board{line-height:0;margin-bottom:4px}\n"
+        ".board i{display:inline-block;width:16px;height:16px;background-size:16px 16px}\n"
+        ".board i.d{outline:3px solid #e00;outline-offset:-3px}\n";
+    for (const Tile& tile : tileTable) {
+        head += "." + tile_class(tile.cell) + "{background-image:url(" + tile.file + ")}\n";
+    }
+    return head + "</style></head><body>\n<h1>Duplicate levels</h1>\n";
+}
+
+// Writes the grid of catalog level `index` as tiles, marking the cells listed in `marked`.
+void write_board(FILE* out, const LevelCatalog& catalog, uint32_t index,
+                 const std::vector<std::pair<int32_t, int32_t>>& marked) {
+    const CatalogLevel& level = catalog.levels[index];
+    const char* cells = catalog_cells(catalog, index);
+    put(out, "<div class=\"board\">");
+    for (int32_t r = 0; r < level.rows; r++) {
+        for (int32_t c = 0; c < level.cols; c++) {
+            bool mark = false;
+            for (const auto& cell : marked) {
+                mark = mark || (cell.first == r && cell.second == c);
+            }
+            put(out, "<i class=\"" + tile_class(cells[r * level.cols + c]) + (mark ? " d" : "") +
+                         "\"></i>");
+        }
+        put(out, "<br>");
+    }
+    put(out, "</div>\n");
+}
+
+}  // namespace
+
+void write_results_page(FILE* out, const DupesResults& results) {
+    const LevelCatalog& catalog = *results.catalog;
+    const std::vector<DuplicateGroup>& groups = results.groups->groups;
+    put(out, page_head());
+    put(out, "<p>" + html_escape(counts_line(results).c_str()) + "</p>\n");
+    if (!results.walk->complete) {
+        put(out,
+            "<p>The walk ended early. " + html_escape(results.walk->message.c_str()) + "</p>\n");
+    }
+    for (std::size_t g = 0; g < groups.size(); g++) {
+        const DuplicateGroup& group = groups[g];
+        put(out, format_text("<h2 id=\"group%zu\">", g + 1) +
+                     html_escape(group_heading(group, g, results.similar).c_str()) +
+                     "</h2>\n<div class=\"group\">\n");
+        // The cells to mark on each member: where it differs from its partner, and where its
+        // partners differ from it.
+        std::vector<std::vector<std::pair<int32_t, int32_t>>> marked(group.members.size());
+        for (std::size_t m = 0; m < group.members.size(); m++) {
+            const GroupMember& member = group.members[m];
+            for (const CellDifference& cell : member.differences) {
+                marked[m].emplace_back(cell.row, cell.col);
+                marked[static_cast<std::size_t>(member.partner)].emplace_back(cell.partnerRow,
+                                                                              cell.partnerCol);
+            }
+        }
+        for (std::size_t m = 0; m < group.members.size(); m++) {
+            const GroupMember& member = group.members[m];
+            put(out, "<figure>");
+            write_board(out, catalog, member.level, marked[m]);
+            std::string caption = format_text("%zu. ", m + 1) + member_line(catalog, member);
+            if (member.partner >= 0) {
+                caption += "; " + likeness_text(member);
+            }
+            put(out, "<figcaption>" + html_escape(caption.c_str()) + "</figcaption></figure>\n");
+        }
+        put(out, "</div>\n");
+    }
+    put(out, "</body></html>\n");
+}

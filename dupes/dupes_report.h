@@ -1,0 +1,31 @@
+// dupes_report.h: the duplicate finder's reports: plain text, JSON Lines, and the results page
+// with the members of each group side by side.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "dupes/duplicate_groups.h"
+#include "dupes/level_catalog.h"
+#include "dupes/level_walk.h"
+
+// What the reports are made from. `similar` is the percentage of the near duplicates, or 0 when
+// they were not sought.
+struct DupesResults {
+    const LevelCatalog* catalog = nullptr;
+    const DuplicateGroups* groups = nullptr;
+    const WalkOutcome* walk = nullptr;
+    int similar = 0;
+};
+
+// Writes the groups as text, a blank line after each, then (when the walk ended early) the
+// reason, and last the counts line.
+void write_text_report(FILE* out, const DupesResults& results);
+// Writes one JSON object per group, one a line, and a last line with the counts.
+void write_json_report(FILE* out, const DupesResults& results);
+// Writes the results page to `out`: every group with its members' tile pictures side by side,
+// the cells where near duplicates differ marked.
+void write_results_page(FILE* out, const DupesResults& results);
+
+// The counts line: levels read and left out, then groups and duplicates per tier.
+std::string counts_line(const DupesResults& results);

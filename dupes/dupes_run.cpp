@@ -1,0 +1,52 @@
+// dupes_run.cpp: reads the folder into a catalog, groups the levels by tier, seeks the near
+// duplicates on request, and writes the reports.
+#include "dupes/dupes_run.h"
+
+#include "base/platform.h"
+#include "dupes/dupes_report.h"
+#include "dupes/duplicate_groups.h"
+#include "dupes/level_catalog.h"
+#include "dupes/near_duplicates.h"
+
+int run_dupes(Frontend* frontend, const DupesOptions& options, FILE* out, FILE* errors) {
+    if (options.folder.empty() || !is_folder(options.folder)) {
+        std::fprintf(errors, "Error: folder not found: \"%s\"\n", options.folder.c_str());
+        return 2;
+    }
+    LevelCatalog catalog;
+    const WalkOutcome walk = build_catalog(
+        frontend, options.folder, catalog,
+        [errors](const std::string& what) { std::fprintf(errors, "Skipped: %s\n", what.c_str()); });
+    if (!walk.complete) {
+        std::fprintf(errors, "%s; the report covers the levels read before it\n",
+                     walk.message.c_str());
+    }
+    DuplicateGroups groups = group_identical_levels(catalog);
+    if (options.similar > 0) {
+        find_near_duplicates(catalog, options.similar, groups);
+    }
+
+    DupesResults results;
+    results.catalog = &catalog;
+    results.groups = &groups;
+    results.walk = &walk;
+    results.similar = options.similar;
+    if (options.json) {
+        write_json_report(out, results);
+    } else {
+        write_text_report(out, results);
+    }
+    std::fflush(out);
+    if (!options.pagePath.empty()) {
+        FILE* page = std::fopen(options.pagePath.c_str(), "w");
+        if (page == nullptr) {
+            std::fprintf(errors, "Error: cannot create results file \"%s\"\n",
+                         options.pagePath.c_str());
+        } else {
+            write_results_page(page, results);
+            std::fclose(page);
+            open_with_system_handler(options.pagePath);
+        }
+    }
+    return walk.complete ? 0 : 1;
+}

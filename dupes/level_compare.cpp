@@ -1,0 +1,77 @@
+// level_compare.cpp: whole-level comparison through the matcher: the pattern counts every cell,
+// the matcher decides, and the window of the placement it accepted names the cells that differ.
+#include "dupes/level_compare.h"
+
+#include "base/options.h"
+#include "dupes/level_id.h"
+#include "match/matcher.h"
+
+namespace {
+
+// make_pattern_variants turns the pattern a quarter counter-clockwise three times, then flips
+// it upside down and turns that three times.
+constexpr int variantOrientations[8] = {0, 6, 3, 5, 7, 1, 4, 2};
+
+}  // namespace
+
+int variant_orientation(int variant) { return variantOrientations[variant]; }
+
+CompiledPattern whole_level_pattern(const Level* level, int percentage) {
+    CompiledPattern pattern;
+    pattern.currentPattern.reset(allocate_and_copy_level(level));
+    count_pattern_cells(pattern, level);
+    make_pattern_variants(pattern);
+    SearchOptions options = default_search_options();
+    options.IgnoreSpace = 0;
+    options.Threshold = 0;
+    options.Debug = 0;
+    options.MatchPercentage = percentage;
+    derive_match_counts(pattern, options);
+    return pattern;
+}
+
+bool compare_levels(CompiledPattern& pattern, const Level* level, unsigned orientationMask,
+                    LevelComparison* result) {
+    // The variants left out are lifted off for the call and put back after it.
+    LevelPtr liftedOff[8];
+    for (int k = 0; k < 8; k++) {
+        if ((orientationMask >> variantOrientations[k] & 1u) == 0) {
+            liftedOff[k] = std::move(pattern.patternVariants[k]);
+        }
+    }
+    MatchResult match;
+    const bool found = match_level(pattern, level, &match);
+    for (int k = 0; k < 8; k++) {
+        if (liftedOff[k] != nullptr) {
+            pattern.patternVariants[k] = std::move(liftedOff[k]);
+        }
+    }
+    if (!found) {
+        return false;
+    }
+
+    const Level* grid = pattern.currentPattern.get();
+    const Level* turned = pattern.patternVariants[match.variant].get();
+    result->percentage =
+        static_cast<double>(match.matchedCount) / static_cast<double>(pattern.countedCells) * 100.0;
+    result->orientation = variantOrientations[match.variant];
+    result->differences.clear();
+    for (int32_t r = 0; r < match.rows; r++) {
+        for (int32_t c = 0; c < match.cols; c++) {
+            ComparedCell cell;
+            cell.levelRow = match.levelRow + r;
+            cell.levelCol = match.levelCol + c;
+            cell.levelCell = level->cells[cell.levelRow * level->cols + cell.levelCol];
+            const int32_t turnedRow = match.patternRow + r;
+            const int32_t turnedCol = match.patternCol + c;
+            cell.patternCell = turned->cells[turnedRow * turned->cols + turnedCol];
+            if (cell.patternCell == cell.levelCell) {
+                continue;
+            }
+            oriented_source_cell(grid->rows, grid->cols, result->orientation, turnedRow, turnedCol,
+                                 &cell.patternRow, &cell.patternCol);
+            result->differences.push_back(cell);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,68 @@
+// level_walk.cpp: the duplicate finder's walk over a folder tree: the search's walk, collection
+// reader and validation, with the levels handed to the caller instead of the matcher.
+#include "dupes/level_walk.h"
+
+#include "collection/collection_reader.h"
+#include "collection/fast_collection_reader.h"
+#include "report/report_text.h"
+#include "search/search_run.h"
+
+namespace {
+
+RowError row_error_of(ReadResult result) {
+    return result == readTabError     ? rowHasTab
+           : result == readRowTooLong ? rowTooLong
+                                      : levelTooTall;
+}
+
+// Reads one collection file; true when a row error ends the walk.
+bool read_file(const std::string& path, const WalkCalls& calls, WalkOutcome& outcome) {
+    CollectionReader* reader = open_collection(path.c_str());
+    if (reader == nullptr) {
+        calls.skipped("cannot open \"" + path + "\"");
+        return false;
+    }
+    outcome.files++;
+    calls.file(path);
+    bool endsWalk = false;
+    for (;;) {
+        LevelRead read;
+        const ReadResult result = read_next_level_fast(reader, &read, calls.otherLine);
+        if (result == readEndOfFile) {
+            break;
+        }
+        if (result != readLevel) {
+            std::string text = row_error_text(row_error_of(result), read.errorLine, path.c_str());
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+                text.pop_back();
+            }
+            outcome.complete = false;
+            outcome.message = text;
+            endsWalk = true;
+            break;
+        }
+        WalkedLevel walked;
+        walked.path = &path;
+        walked.levelNumber = read.levelNumber;
+        walked.firstLine = read.firstLine;
+        walked.lastLine = read.lastLine;
+        walked.level = read.level;
+        walked.validity = read.code;
+        calls.level(walked);
+        free_level(read.level);
+        calls.otherLine(read.endLine);
+    }
+    close_collection(reader);
+    return endsWalk;
+}
+
+}  // namespace
+
+WalkOutcome walk_collections(Frontend* frontend, const std::string& folder,
+                             const WalkCalls& calls) {
+    WalkOutcome outcome;
+    walk_collection_files(frontend, folder, [&calls, &outcome](const std::string& path) {
+        return read_file(path, calls, outcome);
+    });
+    return outcome;
+}

@@ -1,0 +1,48 @@
+// level_walk.h: walks a folder tree and reads its collection files as a search does, handing
+// every level and every other line to the caller.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "base/platform.h"
+#include "grid/level.h"
+
+// One level as the collection reader cut it.
+struct WalkedLevel {
+    // The collection file, and the level's place in it.
+    const std::string* path = nullptr;
+    int64_t levelNumber = 0;
+    int64_t firstLine = 0;
+    int64_t lastLine = 0;
+    // The level as read, owned by the walk and released after the call; and its validity code
+    // (0 valid, 1 to 4 as validate_level gives them).
+    const Level* level = nullptr;
+    int validity = 0;
+};
+
+struct WalkCalls {
+    // A collection file is about to be read.
+    std::function<void(const std::string& path)> file;
+    // A level has been read.
+    std::function<void(const WalkedLevel& level)> level;
+    // A line that is not part of a level (between levels, or the one that ended a level), with
+    // its LF if it had one.
+    std::function<void(const char* text)> otherLine;
+    // A collection file that could not be opened, with the reason.
+    std::function<void(const std::string& message)> skipped;
+};
+
+struct WalkOutcome {
+    // False when a level row ended the walk early, as it ends a search: a tab, a row too long
+    // or a level too tall; `message` is then the search's error line for it, without its line
+    // end.
+    bool complete = true;
+    std::string message;
+    int64_t files = 0;
+};
+
+// Walks `folder` as a search does (walk_collection_files), reading every collection file with
+// the collection reader. Titles, and a path too long, go to `frontend` as in a search.
+WalkOutcome walk_collections(Frontend* frontend, const std::string& folder, const WalkCalls& calls);

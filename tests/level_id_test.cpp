@@ -1,0 +1,264 @@
+// level_id_test.cpp: the playable and canonical forms, the Exact-Id and the Unique-Id.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dupes/level_id.h"
+#include "grid/level.h"
+#include "testing/test_support.h"
+
+using Rows = std::vector<std::string>;
+
+namespace {
+
+LevelIds ids_of(const Rows& rows) {
+    Level* level = level_from_rows(rows);
+    LevelIds ids;
+    EXPECT_TRUE(level_ids(level, &ids));
+    free_level(level);
+    return ids;
+}
+
+Rows playable_rows(const Rows& rows) {
+    Level* level = level_from_rows(rows);
+    Level* playable = playable_form(level);
+    Rows result = level_rows(playable);
+    free_level(playable);
+    free_level(level);
+    return result;
+}
+
+Rows canonical_rows(const Rows& rows) {
+    Level* level = level_from_rows(rows);
+    Level* playable = playable_form(level);
+    Level* canonical = canonical_form(playable);
+    Rows result = level_rows(canonical);
+    free_level(canonical);
+    free_level(playable);
+    free_level(level);
+    return result;
+}
+
+const Rows publishedExample = {"###########",  //
+                               "##### *. ##",  //
+                               "####  @# ##",  //
+                               "#  $.$#####",  //
+                               "#   #  $ .#",  //
+                               "##### $  .#",  //
+                               "###########"};
+
+}  // namespace
+
+TEST(LevelId, PublishedExampleHasItsExactId) {
+    LevelId id = 0;
+    Level* level = level_from_rows(publishedExample);
+    ASSERT_TRUE(exact_id(level, &id));
+    EXPECT_EQ(format_level_id(id), "4C58C6973860C790");
+    free_level(level);
+    EXPECT_EQ(playable_rows(publishedExample), publishedExample);
+}
+
+TEST(LevelId, PlayableFormKeepsWhatTheManReachesInOneRingOfWall) {
+    struct Case {
+        const char* name;
+        Rows input;
+        Rows expected;
+    };
+    const Case cases[] = {
+        {"room unchanged", {"#####", "#@$.#", "#####"}, {"#####", "#@$.#", "#####"}},
+        {"missing corner drawn", {" ###", "#@.#", "####"}, {"####", "#@.#", "####"}},
+        {"thick wall thinned",
+         {"#######", "#######", "###@$.#", "#######"},
+         {"#####", "#@$.#", "#####"}},
+        {"decoration and far room become wall",
+         {"##########", "#  #@ #$.#", "#  #  #  #", "##########"},
+         {"####", "#@ #", "#  #", "####"}},
+        {"boxes do not stop the fill",
+         {"#######", "#@$$. #", "#######"},
+         {"#######", "#@$$. #", "#######"}},
+        {"unreached pocket inside becomes wall",
+         {"#######", "#@ $. #", "# ### #", "# #.# #", "# ### #", "#     #", "#######"},
+         {"#######", "#@ $. #", "# ### #", "# ### #", "# ### #", "#     #", "#######"}},
+        {"open edge gets a wall", {"#@$.", "####"}, {"#####", "#@$.#", "#####"}},
+        {"only the first man starts", {"#####", "#@#@#", "#####"}, {"###", "#@#", "###"}},
+        // Wider than a word: filled cell by cell.
+        {"wide corridor behind decoration",
+         {std::string(70, '#'), "#@" + std::string(64, ' ') + "$.#  #", std::string(70, '#')},
+         {std::string(69, '#'), "#@" + std::string(64, ' ') + "$.#", std::string(69, '#')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(playable_rows(c.input), c.expected);
+    }
+}
+
+TEST(LevelId, NoManGivesNoIds) {
+    Level* level = level_from_rows({"#####", "# $.#", "#####"});
+    LevelIds ids;
+    EXPECT_FALSE(level_ids(level, &ids));
+    EXPECT_EQ(playable_form(level), nullptr);
+    free_level(level);
+}
+
+TEST(LevelId, OrientationsTurnAndMirror) {
+    const Rows grid = {"abc", "def"};
+    const Rows expected[orientationCount] = {
+        {"abc", "def"},     {"cba", "fed"},     {"def", "abc"},     {"fed", "cba"},
+        {"ad", "be", "cf"}, {"da", "eb", "fc"}, {"cf", "be", "ad"}, {"fc", "eb", "da"},
+    };
+    Level* level = level_from_rows(grid);
+    for (int orientation = 0; orientation < orientationCount; orientation++) {
+        SCOPED_TRACE(orientation);
+        Level* turned = oriented_level(level, orientation);
+        EXPECT_EQ(level_rows(turned), expected[orientation]);
+        free_level(turned);
+    }
+    free_level(level);
+}
+
+TEST(LevelId, CanonicalFormPlacesTheManFirstInTheSmallestOrientation) {
+    struct Case {
+        const char* name;
+        Rows input;
+        Rows expected;
+    };
+    const Case cases[] = {
+        // Three columns write "###\n" before five write "#####\n": the upright grid wins.
+        {"one push", {"#####", "#@$.#", "#####"}, {"###", "#.#", "#$#", "#@#", "###"}},
+        {"man moved to the first cell of his area",
+         {"####", "#@ #", "#$.#", "####"},
+         {"####", "#$+#", "#  #", "####"}},
+        {"man behind boxes keeps his side",
+         {"#######", "#.  $ #", "# ##$ #", "#.  @ #", "#######"},
+         {"#####", "#+ .#", "# # #", "# # #", "# $$#", "#   #", "#####"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(canonical_rows(c.input), c.expected);
+    }
+}
+
+// Vectors of the Unique-Id as the README defines it, checked against a separate implementation
+// of the written steps.
+TEST(LevelId, UniqueIdVectors) {
+    struct Case {
+        const char* name;
+        Rows rows;
+        const char* exact;
+        const char* unique;
+    };
+    const Case cases[] = {
+        {"published example", publishedExample, "4C58C6973860C790", "181B41F0F21BCF50"},
+        {"one push", {"#####", "#@$.#", "#####"}, "E84B163E0BE1C35A", "A954F9414626C637"},
+        {"man on a goal", {"#####", "#+$ #", "#####"}, "B48DDD47496A5A46", "E9C22DBFB8352D46"},
+        {"ragged outline",
+         {" ####", " #  #", " #$ ###", "## .@ #", "#     #", "#######"},
+         "F66C106B6A76715D",
+         "2D3BCCCDEC8B73D7"},
+        {"box on goal",
+         {"  ####", "###  #", "#  $ #", "# *. #", "# @  #", "######"},
+         "09F4336AF42670A4",
+         "B23F797FFAF48286"},
+        {"man boxed in",
+         {"#######", "#.  $ #", "# ##$ #", "#.  @ #", "#######"},
+         "6E1BBAC5F961D6EE",
+         "B935EB38848947F8"},
+        {"symmetric",
+         {"#####", "#.$.#", "#$@$#", "#.$.#", "#####"},
+         "5781CD2A60CE1C9B",
+         "5781CD2A60CE1C9B"},
+        {"decoration around",
+         {"##########", "#  ####  #", "#  #@ #  #", "#  #$.#  #", "#  ####  #", "##########"},
+         "637E17FE469FB284",
+         "42FE61FBE973E32B"},
+        {"three rooms",
+         {"  #######", "  #  .  #", "###$##$ #", "#  .  @ #", "# $##.  #", "#   #####", "#####"},
+         "0E776169BF6DE220",
+         "A8C063258A23645B"},
+        {"open hall",
+         {"######", "#    #", "# $$ #", "# .. #", "#  @ #", "######"},
+         "EFE5916D1A539F68",
+         "85AA480A27914A69"},
+        {"far room cut away",
+         {"#########", "#   #   #", "# $ # @ #", "# . #   #", "#########"},
+         "5527DB3920D85411",
+         "D903E147C9F937F1"},
+        // Wider than a word of bits.
+        {"wide hall",
+         {std::string(70, '#'), "#@ $" + std::string(61, ' ') + ". ##",
+          "#" + std::string(30, ' ') + std::string(39, '#'), std::string(70, '#')},
+         "0F7F133E003D030B",
+         "306ACE9038C153FD"},
+        {"goal under man and box on goal",
+         {" #####", "##   #", "#+*$ #", "#  . #", "######"},
+         "7AB53AF1663CC34A",
+         "FA80A8C8A104A714"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelIds ids = ids_of(c.rows);
+        EXPECT_EQ(format_level_id(ids.exact), c.exact);
+        EXPECT_EQ(format_level_id(ids.unique), c.unique);
+    }
+}
+
+TEST(LevelId, CopiesKeepTheirIdsAtTheirTier) {
+    const Rows original = {"  #######", "  #  .  #", "###$##$ #", "#  .  @ #",
+                           "# $##.  #", "#   #####", "#####"};
+    const LevelIds base = ids_of(original);
+    struct Case {
+        const char* name;
+        Rows rows;
+        bool sameText;
+        bool sameExact;
+        bool sameUnique;
+    };
+    const Case cases[] = {
+        {"trailing spaces",
+         {"  #######  ", "  #  .  #", "###$##$ # ", "#  .  @ #", "# $##.  #", "#   #####",
+          "#####    "},
+         true,
+         true,
+         true},
+        {"walls added outside",
+         {"###########", "#  #######", "#  #  .  #", "####$##$ #", "##  .  @ #", "## $##.  #",
+          "##   #####", "######"},
+         false,
+         true,
+         true},
+        {"man moved in his area",
+         {"  #######", "  #  .  #", "###$##$ #", "#  .    #", "# $##.@ #", "#   #####", "#####"},
+         false,
+         false,
+         true},
+        {"box moved",
+         {"  #######", "  #  .  #", "###$## $#", "#  .  @ #", "# $##.  #", "#   #####", "#####"},
+         false,
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelIds ids = ids_of(c.rows);
+        EXPECT_EQ(ids.text == base.text, c.sameText);
+        EXPECT_EQ(ids.exact == base.exact, c.sameExact);
+        EXPECT_EQ(ids.unique == base.unique, c.sameUnique);
+    }
+
+    // A box between the two starts keeps the areas apart.
+    EXPECT_NE(ids_of({"######", "#@$ .#", "######"}).unique,
+              ids_of({"######", "# $@.#", "######"}).unique);
+
+    Level* level = level_from_rows(original);
+    for (int orientation = 1; orientation < orientationCount; orientation++) {
+        SCOPED_TRACE(orientation);
+        Level* turned = oriented_level(level, orientation);
+        LevelIds ids;
+        ASSERT_TRUE(level_ids(turned, &ids));
+        EXPECT_NE(ids.exact, base.exact);
+        EXPECT_EQ(ids.unique, base.unique);
+        free_level(turned);
+    }
+    free_level(level);
+}
