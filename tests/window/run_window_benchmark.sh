@@ -30,12 +30,11 @@ for _ in $(seq 1 100); do block+="$wide"; done
 for _ in $(seq 1 46); do printf '%s' "$block"; done >"$work/one-mb/levels.txt"
 for _ in $(seq 1 460); do printf '%s' "$block"; done >"$work/ten-mb/levels.txt"
 
-cases=()
+cases=("one-mb|$work/one-mb|$work/patterns/box_goal.xsb"
+    "ten-mb|$work/ten-mb|$work/patterns/box_goal.xsb")
 if [ -n "$levels" ] && [ -d "$levels/soukoban" ]; then
     cases+=("soukoban|$(realpath "$levels/soukoban")|$work/patterns/wall_box.xsb")
 fi
-cases+=("one-mb|$work/one-mb|$work/patterns/box_goal.xsb"
-    "ten-mb|$work/ten-mb|$work/patterns/box_goal.xsb")
 
 # The command line: the best of three runs, and its output as the pane's expected text.
 : >"$work/cases.txt"

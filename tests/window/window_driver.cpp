@@ -238,7 +238,7 @@ bool idle(const Program& p) { return text_of(p.window) == "Boxhound"; }
 // Waits for the end of the run that the last Begin Search started.
 void wait_for_end(const Program& p, std::size_t endsBefore) {
     const bool ended = wait_until(
-        [&] { return idle(p) && count_of(pane(p), endLine) > endsBefore; }, runTimeoutMs);
+        [&] { return count_of(pane(p), endLine) > endsBefore && idle(p); }, runTimeoutMs);
     ASSERT_TRUE(ended) << "the run did not end";
     Sleep(200);  // the worker clears its running flag right after the title
 }

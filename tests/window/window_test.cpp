@@ -406,12 +406,9 @@ TEST(WindowTest, MoreThanAMegabyteReachesThePaneWholeAndInOrder) {
     click(p, IDC_CLEAR_OUTPUT);
     set_text(p, IDC_SEARCH_PATH, fixtures + "\\long");
     click(p, IDC_BEGIN_SEARCH);
-    ASSERT_TRUE(
-        wait_until([&] { return text_length_of(item(p, IDC_OUTPUT)) > 200000; }, runTimeoutMs));
+    ASSERT_TRUE(wait_until([&] { return pane(p).size() > 300000; }, runTimeoutMs));
     const std::string beforeStop = pane(p);
-    const double clicked = seconds_now();
     click(p, IDC_STOP_SEARCH);
-    RecordProperty("stop_click_ms", static_cast<int>((seconds_now() - clicked) * 1000));
     ASSERT_NO_FATAL_FAILURE(wait_for_end(p));
     std::string stopped = pane(p);
     EXPECT_EQ(stopped.compare(0, beforeStop.size(), beforeStop), 0);
