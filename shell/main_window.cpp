@@ -14,7 +14,6 @@
 #include "shell/commands.h"
 #include "shell/controls.h"
 #include "shell/frontend.h"
-#include "shell/output_pane.h"
 #include "shell/resource_ids.h"
 #include "shell/settings.h"
 #include "shell/text_files.h"
@@ -94,14 +93,6 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPAR
         case WM_COMMAND:
             handle_command(window, wParam, lParam);
             return 0;
-        case WM_FLUSH_OUTPUT:
-            return flush_output(window) ? 1 : 0;
-        case WM_TIMER:
-            if (wParam == outputTimerId) {
-                on_output_timer(window);
-                return 0;
-            }
-            return DefWindowProcA(window, message, wParam, lParam);
         default:
             return DefWindowProcA(window, message, wParam, lParam);
     }

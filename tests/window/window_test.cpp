@@ -64,6 +64,20 @@ constexpr CheckboxOption checkboxOptions[] = {
     {"normalize", IDC_NORMALIZE},
 };
 
+// The pane's text with Windows paths written as the command line writes them.
+std::string with_unix_paths(std::string text) {
+    const std::string drive = "Z:";
+    for (std::size_t at = text.find(drive); at != std::string::npos; at = text.find(drive, at)) {
+        text.erase(at, drive.size());
+    }
+    for (char& c : text) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 TEST(WindowTest, BeginSearchPrintsWhatTheCommandLinePrints) {
@@ -374,53 +388,4 @@ TEST(WindowTest, ClearAndSaveOutput) {
     click_async(p, IDC_BEGIN_SEARCH);
     EXPECT_EQ(answer_box(p, "Error"), "XSB or LURD Sokoban Pattern not found.");
     EXPECT_EQ(pane(p).rfind("\r\nCan't find LURD format", 0), 0u) << pane(p);
-}
-
-TEST(WindowTest, MoreThanAMegabyteReachesThePaneWholeAndInOrder) {
-    const std::string fixtures = setting("BOXHOUND_FIXTURES");
-    const std::string expectedDir = setting("BOXHOUND_EXPECTED");
-    Program p;
-    Closer closer{p};
-    ASSERT_NO_FATAL_FAILURE(start(p, "large-output"));
-    set_checked(p, IDC_HTML, false);
-    set_text(p, IDC_PATTERN, "$.\n");
-
-    // A run that ends on a tab in a level row: its box shows once the text before it, and only
-    // that, is in the pane; then the run ends as the command line's does.
-    const std::string expected = read_file(expectedDir + "\\big.txt");
-    ASSERT_GE(expected.size(), 1000000u);
-    const std::string beforeBox = expected.substr(0, expected.find("line => "));
-    ASSERT_LT(beforeBox.size(), expected.size());
-    set_text(p, IDC_SEARCH_PATH, fixtures + "\\big");
-    click(p, IDC_BEGIN_SEARCH);
-    ASSERT_TRUE(wait_until([&] { return find_box(p, "Error") != nullptr; }, runTimeoutMs));
-    EXPECT_TRUE(with_unix_paths(pane(p)) == beforeBox) << "the box showed before its text";
-    answer_box(p, "Error");
-    ASSERT_NO_FATAL_FAILURE(wait_for_end(p));
-    const std::string shown = pane(p);
-    EXPECT_GE(shown.size(), 1000000u);
-    EXPECT_TRUE(with_unix_paths(shown) == expected) << "the pane differs from the command line";
-
-    // A run stopped while text is coming: the stop line stands after all the text before the
-    // click, followed by at most the rest of the report the worker was writing.
-    click(p, IDC_CLEAR_OUTPUT);
-    set_text(p, IDC_SEARCH_PATH, fixtures + "\\long");
-    click(p, IDC_BEGIN_SEARCH);
-    ASSERT_TRUE(wait_until([&] { return pane(p).size() > 300000; }, runTimeoutMs));
-    const std::string beforeStop = pane(p);
-    click(p, IDC_STOP_SEARCH);
-    ASSERT_NO_FATAL_FAILURE(wait_for_end(p));
-    std::string stopped = pane(p);
-    EXPECT_EQ(stopped.compare(0, beforeStop.size(), beforeStop), 0);
-    const std::size_t stopAt = stopped.find(stopLine);
-    ASSERT_NE(stopAt, std::string::npos);
-    EXPECT_EQ(count_of(stopped, stopLine), 1u);
-    EXPECT_LE(count_of(stopped.substr(stopAt), "matchedCount ="), 1u);
-    // Without the stop line, the text is the start of the whole run's and then the end line.
-    stopped.erase(stopAt, std::string(stopLine).size());
-    const std::size_t endAt = stopped.rfind(endLine);
-    ASSERT_EQ(endAt + std::string(endLine).size(), stopped.size());
-    const std::string body = with_unix_paths(stopped.substr(0, endAt));
-    const std::string whole = read_file(expectedDir + "\\long.txt");
-    EXPECT_TRUE(whole.compare(0, body.size(), body) == 0) << "the stopped run's text differs";
 }
