@@ -69,10 +69,10 @@ runs_32bit() {
     [[ ! -x /usr/lib/wine/wine ]] || /usr/lib/wine/wine --version >/dev/null 2>&1
 }
 binfmt=/proc/sys/fs/binfmt_misc
+# Whether 32-bit programs run can only be told once Wine is there: asked again after the install.
 need_emulator=0
 if ((!native)) && ! runs_32bit && [[ ! -e $binfmt/qemu-i386 ]]; then
     need_emulator=1
-    command -v qemu-i386-static >/dev/null 2>&1 || missing+=(qemu-user-static)
 fi
 
 if ((${#missing[@]} == 0 && !need_emulator)); then
@@ -100,6 +100,12 @@ if ((${#missing[@]} > 0)); then
     "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+if ((!native)) && ! runs_32bit && [[ ! -e $binfmt/qemu-i386 ]]; then
+    need_emulator=1
+    if ! command -v qemu-i386-static >/dev/null 2>&1; then
+        "${as_root[@]}" apt-get install -y -qq --no-install-recommends qemu-user-static >/dev/null
+    fi
+fi
 if ((need_emulator)) && ! runs_32bit; then
     echo "install-deps: this kernel runs no 32-bit programs; registering qemu-i386 for them"
     [[ -e $binfmt/register ]] || "${as_root[@]}" mount -t binfmt_misc binfmt_misc "$binfmt"
