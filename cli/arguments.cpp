@@ -48,9 +48,14 @@ bool apply_numeric_option(const std::string& name, const std::string* value, boo
             field = negated ? 0 : 1;
             return true;
         }
-        if (!parse_int32(*value, field)) {
-            error = "option '--" + name + "' needs a whole number, not '" + *value + "'";
+        int32_t parsed = 0;
+        if (!parse_int32(*value, parsed) || parsed < option.minimum || parsed > option.maximum) {
+            error = "option '--" + name + "' needs a whole number from " +
+                    std::to_string(option.minimum) + " to " + std::to_string(option.maximum) +
+                    ", not '" + *value + "'";
+            return true;
         }
+        field = parsed;
         return true;
     }
     return false;

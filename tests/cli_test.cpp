@@ -148,9 +148,9 @@ TEST(CommandLineTest, OptionsTakeTheirSettingsKeys) {
         {{"-p", "#", "dir"}, true, &SearchOptions::AddWall, 1},
         {{"-p", "#", "--no-add-wall", "dir"}, true, &SearchOptions::AddWall, 0},
         {{"-p", "#", "--threshold", "dir"}, true, &SearchOptions::Threshold, 1},
-        {{"-p", "#", "--debug=7", "dir"}, true, &SearchOptions::Debug, 7},
+        {{"-p", "#", "--debug=1", "dir"}, true, &SearchOptions::Debug, 1},
         {{"--match-percentage=75", "-p", "#", "dir"}, true, &SearchOptions::MatchPercentage, 75},
-        {{"--match-percentage=-3", "-p", "#", "dir"}, true, &SearchOptions::MatchPercentage, -3},
+        {{"--match-percentage=1", "-p", "#", "dir"}, true, &SearchOptions::MatchPercentage, 1},
         {{"-p", "#", "--no-html", "--normalize", "dir"}, true, &SearchOptions::HTML, 0},
         {{"-p", "#", "--match-percentage", "dir"}, false, nullptr, 0},
         {{"-p", "#", "--match-percentage=x", "dir"}, false, nullptr, 0},
@@ -189,6 +189,29 @@ TEST(CommandLineTest, OptionsTakeTheirSettingsKeys) {
         }
     }
     reset_search_options();
+}
+
+TEST(CommandLineTest, OptionValuesOutOfRangeAreUsageErrors) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    struct Case {
+        const char* word;
+        const char* range;
+    };
+    const Case cases[] = {
+        {"--match-percentage=150", "from 1 to 100"}, {"--match-percentage=0", "from 1 to 100"},
+        {"--match-percentage=-5", "from 1 to 100"},  {"--html=5", "from 0 to 1"},
+        {"--normalize=-1", "from 0 to 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const ProgramRun run = run_boxhound({"-p", "$.", "--debug", c.word, folder});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(std::string("needs a whole number ") + c.range + ", not '"),
+                  std::string::npos)
+            << run.err;
+    }
 }
 
 TEST(CommandLineTest, StandardOutputIsTheOutputPane) {
