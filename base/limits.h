@@ -1,6 +1,7 @@
 // limits.h: the sizes every floor agrees on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The width and height of the working grids: a level row holds at most MAX_LEVEL_SIZE - 2
@@ -10,3 +11,8 @@ constexpr int MAX_LEVEL_SIZE = 500;
 
 // The longest search path, in characters, that the window's boxes and its settings file hold.
 constexpr int searchPathLimit = 259;
+
+// The largest pattern text, in bytes, that a pattern file may hold. The largest pattern fits
+// with room to spare: a move string of 249999 moves in three-byte UTF-8 arrows with its line
+// ends, or 500 rows of 500 cells.
+constexpr std::size_t maxPatternTextBytes = 1 << 20;

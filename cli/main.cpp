@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (commandLine.patternFromFile &&
-        !read_pattern_file(commandLine.patternFile, commandLine.patternText)) {
-        return usage_error("cannot read the pattern file '" + commandLine.patternFile + "'");
+        !read_pattern_file(commandLine.patternFile, commandLine.patternText, error)) {
+        return usage_error(error);
     }
 
     signal(SIGPIPE, SIG_IGN);

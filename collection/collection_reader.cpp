@@ -21,7 +21,8 @@ int read_byte(ByteFile* file) {
         if (file->endOfFile) {
             return -1;
         }
-        file->length = std::fread(file->buffer.data(), 1, file->buffer.size(), file->file);
+        file->length =
+            read_decoded(file->file, file->decoder, file->buffer.data(), file->buffer.size());
         file->position = 0;
         if (file->length == 0) {
             file->endOfFile = true;

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "base/limits.h"
+#include "base/text_decoding.h"
 #include "grid/level.h"
 
-// A file read byte by byte with one byte of push-back and a sticky end-of-file indicator.
+// A file read byte by byte with one byte of push-back and a sticky end-of-file indicator. Its
+// bytes are the file's text as decoded by `decoder` (no UTF-8 mark, UTF-16 made UTF-8).
 struct ByteFile {
     FILE* file = nullptr;
+    TextDecoder decoder;
     std::vector<unsigned char> buffer;
     std::size_t position = 0;
     std::size_t length = 0;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "base/text_decoding.h"
+
 namespace {
 
 struct DirectionCode {
@@ -48,7 +50,7 @@ std::string to_gb2312_directions(const std::string& text) {
 }  // namespace
 
 LineSource make_line_source(const std::string& text) {
-    const std::string converted = to_gb2312_directions(text);
+    const std::string converted = to_gb2312_directions(without_utf8_mark(text));
     LineSource source;
     std::string line;
     for (std::size_t i = 0; i < converted.size(); i++) {

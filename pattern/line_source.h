@@ -10,8 +10,9 @@ struct LineSource {
     std::vector<std::string> lines;
 };
 
-// Splits `text` into lines after turning the UTF-8 forms of the eight direction characters
-// (ideographs and arrows) into their GB2312 byte pairs.
+// Splits `text` into lines after dropping the UTF-8 byte-order mark it may start with and turning
+// the UTF-8 forms of the eight direction characters (ideographs and arrows) into their GB2312 byte
+// pairs.
 LineSource make_line_source(const std::string& text);
 
 int line_count(const LineSource& source);

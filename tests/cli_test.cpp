@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "base/limits.h"
 #include "base/options.h"
 #include "cli/arguments.h"
 #include "cli/results_location.h"
@@ -239,6 +240,72 @@ TEST(CommandLineTest, PatternFileAndStandardInputGiveTheSameRun) {
     EXPECT_EQ(fromFile.status, 0);
     EXPECT_NE(fromFile.out.find("(Level 1 in the file.)"), std::string::npos);
     EXPECT_EQ(fromFile.out, fromInput.out);
+}
+
+// A pattern source that never ends, or is not a file at all, is refused or cut short at once
+// instead of being read whole; a text larger than any pattern is refused with the reason.
+TEST(CommandLineTest, EndlessOrStrangePatternFilesAreRefused) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    ASSERT_EQ(mkfifo((folder + "/pipe").c_str(), 0600), 0);
+    write_file(folder + "/huge", std::string(maxPatternTextBytes + 1, '#'));
+    write_file(folder + "/largest", "$." + std::string(maxPatternTextBytes - 2, '\n') +
+                                        std::string(1, '\0') +
+                                        std::string(maxPatternTextBytes, '#'));
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("title\r\n$.\r\n")) {
+        utf16 += std::string{c, '\0'};
+    }
+    write_file(folder + "/utf16", utf16 + std::string(4, '\0') + std::string(1 << 21, '#'));
+    struct Case {
+        const char* name;
+        std::string input;
+        int status;
+        std::string errStart;
+    };
+    const std::string notRegular = " is not a regular file: give a file, or '-' for standard input";
+    const Case cases[] = {
+        {"/dev/zero", "-f /dev/zero", 2, "boxhound: the pattern file '/dev/zero'" + notRegular},
+        {"/dev/urandom", "-f /dev/urandom", 2,
+         "boxhound: the pattern file '/dev/urandom'" + notRegular},
+        {"a named pipe", "-f '" + folder + "/pipe'", 2,
+         "boxhound: the pattern file '" + folder + "/pipe'" + notRegular},
+        {"a folder", "-f '" + folder + "'", 2,
+         "boxhound: the pattern file '" + folder + "'" + notRegular},
+        {"zeros on standard input", "-f - < /dev/zero", 2,
+         "Error: XSB or LURD Sokoban Pattern not found."},
+        {"random bytes on standard input", "-f - < /dev/urandom", 2, ""},
+        {"too large", "-f '" + folder + "/huge'", 2,
+         "boxhound: the pattern file '" + folder +
+             "/huge' is larger than any pattern can be: a pattern text holds at most 1048576 "
+             "bytes"},
+        {"too large on standard input", "-f - < '" + folder + "/huge'", 2,
+         "boxhound: standard input is larger than any pattern can be"},
+        {"large but ended by a NUL", "-f '" + folder + "/largest'", 0, ""},
+        {"UTF-16 ended by a NUL", "-f '" + folder + "/utf16'", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string command = "timeout 30 '" + std::string(BOXHOUND_PROGRAM) +
+                                    "' --no-html " + c.input + " '" + folder + "' >" + folder +
+                                    "/out 2>" + folder + "/err";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        const std::string err = read_file(folder + "/err");
+        if (c.name == std::string("random bytes on standard input")) {
+            // Whatever the bytes say, the run ends: a usage error, a refused or a searched pattern.
+            EXPECT_NE(WEXITSTATUS(status), 124) << err;
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << err;
+        EXPECT_EQ(err.rfind(c.errStart, 0), 0u) << err;
+        if (c.status == 0) {
+            EXPECT_NE(
+                read_file(folder + "/out")
+                    .find(c.name[0] == 'U' ? "(Level 1 in the file.)" : "Searching process ends"),
+                std::string::npos);
+        }
+    }
 }
 
 TEST(CommandLineTest, ExitStatusTellsHowItWent) {

@@ -174,7 +174,7 @@ TEST_F(ReadLineTest, EveryLineEndBecomesOneLineFeed) {
         {"CR LF then a lone CR", "a\r\n\rb\r", {{"a\n", false}, {"\n", false}, {"b\n", true}}},
         {"no line end at all", "abc", {{"abc", true}, {"", true}}},
         {"empty file", "", {{"", true}, {"", true}}},
-        {"0xFF is an ordinary byte", "\xff\xfe\n\xff", {{"\xff\xfe\n", false}, {"\xff", true}}},
+        {"0xFF is an ordinary byte", "\xff\xfd\n\xff", {{"\xff\xfd\n", false}, {"\xff", true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,6 +235,62 @@ TEST_F(CollectionReaderTest, SameLevelsAndLineNumbersWithEveryLineEnd) {
         EXPECT_EQ(second.levelNumber, 2);
         EXPECT_EQ(second.endLine, "");
         EXPECT_EQ(read.between, (std::vector<std::string>{"Title: one\n", "Author: me\n"}));
+    }
+}
+
+// Text with a byte-order mark: UTF-8 as Notepad saves it, and UTF-16 ("Unicode") in both byte
+// orders, give the levels and line numbers of the plain file, and the titles in UTF-8.
+TEST_F(CollectionReaderTest, ByteOrderMarksAndUtf16TextReadLikePlainText) {
+    const std::vector<std::string> lines = {"#####",
+                                            "#@$.#",
+                                            "#####",
+                                            "Title: \xC3\x9C"
+                                            "ber \xF0\x9F\x98\x80",
+                                            "",
+                                            "####",
+                                            "#@ #",
+                                            "####"};
+    const std::string plain = lines_with(lines, "\r\n");
+    // UTF-16 of the same text, built from its code points.
+    const auto utf16 = [&](bool bigEndian) {
+        std::u16string units =
+            u"\uFEFF#####\r\n#@$.#\r\n#####\r\nTitle: \u00DCber \U0001F600\r\n"
+            u"\r\n####\r\n#@ #\r\n####\r\n";
+        std::string bytes;
+        for (char16_t unit : units) {
+            const char high = static_cast<char>(unit >> 8);
+            const char low = static_cast<char>(unit & 0xFF);
+            bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+        }
+        return bytes;
+    };
+    const FileRead expected = read_all(plain);
+    ASSERT_EQ(expected.levels.size(), 2u);
+    EXPECT_EQ(expected.levels[0].firstLine, 1);
+    EXPECT_EQ(expected.levels[0].endLine,
+              "Title: \xC3\x9C"
+              "ber \xF0\x9F\x98\x80\n");
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8 mark", "\xEF\xBB\xBF" + plain},
+        {"UTF-16 little-endian", utf16(false)},
+        {"UTF-16 big-endian", utf16(true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileRead read = read_all(c.bytes);
+        EXPECT_EQ(read.last, readEndOfFile);
+        ASSERT_EQ(read.levels.size(), 2u);
+        for (std::size_t i = 0; i < 2; i++) {
+            EXPECT_EQ(read.levels[i].rows, expected.levels[i].rows);
+            EXPECT_EQ(read.levels[i].firstLine, expected.levels[i].firstLine);
+            EXPECT_EQ(read.levels[i].lastLine, expected.levels[i].lastLine);
+            EXPECT_EQ(read.levels[i].endLine, expected.levels[i].endLine);
+        }
+        EXPECT_EQ(read.between, expected.between);
     }
 }
 

@@ -44,3 +44,8 @@ TEST(LineSourceTest, BringsUtf8DirectionsToGb2312) {
     // Other UTF-8 text passes unchanged.
     EXPECT_EQ(source.lines[2], "\xC9\xCF x \xE2\x86\x94");
 }
+
+TEST(LineSourceTest, DropsAUtf8MarkAtTheStart) {
+    const LineSource source = make_line_source("\xEF\xBB\xBF#$.\r\n\xEF\xBB\xBF@");
+    EXPECT_EQ(source.lines, (std::vector<std::string>{"#$.", "\xEF\xBB\xBF@"}));
+}
