@@ -57,7 +57,9 @@ void open_with_system_handler(const std::string& path) { recorded.openedFiles.pu
 void show_message_box(Frontend*, const char* caption, const char* text) {
     recorded.messageBoxes.emplace_back(caption, text);
     // A death test sees the box on standard error, after the line written before it.
-    std::fprintf(stderr, "box %s: %s\n", caption, text);
+    if (!recorded.quiet) {
+        std::fprintf(stderr, "box %s: %s\n", caption, text);
+    }
 }
 
 bool start_worker(void (*body)()) {

@@ -27,6 +27,8 @@ struct RecordedPlatform {
     // more.
     std::size_t maxPathLength = searchPathLimit;
     bool workerFails = false;
+    // Set to keep message boxes off standard error (the fuzzers run millions of them).
+    bool quiet = false;
     // Called after a text has been recorded, so that a test can act in the middle of a run
     // (ask for a stop, remove a file) the way the user or another program would.
     std::function<void(const std::string& text)> onOutput;
