@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,26 @@ std::string executable_folder();
 char path_separator();
 // The longest path, in characters, that the system accepts.
 std::size_t max_path_length();
+
+// A file's identity on its system: two names with the same identity name the same file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+};
+
+// Opens the plain file at `path` for reading bytes, without waiting on it (a named pipe with no
+// writer would block an ordinary open). Null when it cannot be opened or what was opened is no
+// plain file (a folder, a pipe, a device). The caller closes it with std::fclose.
+std::FILE* open_plain_file(const std::string& path);
+// Creates or empties the file at `path` and opens it for writing text, without waiting on it
+// (a named pipe with no reader is refused). Null when it cannot be opened. `plainFile` tells
+// whether it is a plain file rather than a device or a pipe.
+std::FILE* create_text_file(const std::string& path, bool* plainFile);
+// The identity of the file at `path` (links followed); false when there is none.
+bool file_identity(const std::string& path, FileIdentity& identity);
+// The identity of the file that the output of `frontend` is written to, when it is written to a
+// file (a redirected standard output); false otherwise.
+bool output_file_identity(Frontend* frontend, FileIdentity& identity);
 
 // Shows `text` as the title of the front end's window (the command line shows it as its
 // progress line).

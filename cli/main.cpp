@@ -41,49 +41,6 @@ bool file_exists(const std::string& path) {
     return stat(path.c_str(), &status) == 0;
 }
 
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
-bool same_folder(const std::string& a, const std::string& b) {
-    struct stat first;
-    struct stat second;
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-// The results page shows tile pictures named relative to itself: copy any that is missing
-// beside it from the program's tile folder.
-void place_tiles_beside(const std::string& resultsPath) {
-    const std::string source = tile_folder(executable_folder(), tileTable[0].file);
-    const std::string target = folder_of(resultsPath);
-    if (same_folder(source, target)) {
-        return;
-    }
-    for (const Tile& tile : tileTable) {
-        const std::string name = tile.file;
-        const std::string to = target + name;
-        if (file_exists(to)) {
-            continue;
-        }
-        FILE* in = std::fopen((source + name).c_str(), "rb");
-        if (in == nullptr) {
-            continue;
-        }
-        FILE* out = std::fopen(to.c_str(), "wb");
-        if (out != nullptr) {
-            char buffer[8192];
-            std::size_t count;
-            while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-                std::fwrite(buffer, 1, count, out);
-            }
-            std::fclose(out);
-        }
-        std::fclose(in);
-    }
-}
-
 // Waits for the run to end. The first Ctrl-C (or termination request) stops the search as the
 // Stop Search button does; a second one ends the program at once.
 void wait_for_run(const sigset_t& stopSignals) {
@@ -163,11 +120,9 @@ int main(int argc, char** argv) {
     if (commandLine.json && !commandLine.dupes) {
         json_report_start();
     }
-    if (searchOptions.HTML) {
-        if (runState.resultsPath.empty()) {
-            runState.resultsPath = default_results_path(tileTable[0].file);
-        }
-        place_tiles_beside(results_file_path());
+    runState.tileFolder = tile_folder(executable_folder(), tileTable[0].file);
+    if (searchOptions.HTML && runState.resultsPath.empty()) {
+        runState.resultsPath = default_results_path(tileTable[0].file);
     }
     if (commandLine.dupes) {
         return find_duplicates(commandLine);
@@ -186,6 +141,10 @@ int main(int argc, char** argv) {
         case beginStarted:
             wait_for_run(stopSignals);
             console_finish();
+            // A results page that could not be created or written is a failure.
+            if (runState.resultsFailed) {
+                return 1;
+            }
             if (searchOptions.HTML && file_exists(results_file_path())) {
                 console_note("Results page: " + results_file_path());
             }

@@ -70,6 +70,16 @@ bool list_folder(const std::string& folder, std::vector<FolderEntry>& entries) {
     return true;
 }
 
+bool output_file_identity(Frontend*, FileIdentity& identity) {
+    struct stat status;
+    if (fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    identity.device = static_cast<std::uint64_t>(status.st_dev);
+    identity.file = static_cast<std::uint64_t>(status.st_ino);
+    return true;
+}
+
 bool is_folder(const std::string& path) {
     struct stat status;
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "base/platform.h"
 #include "grid/xsb_symbols.h"
 
 namespace {
@@ -66,7 +67,8 @@ char* read_line(char* buffer, int size, ByteFile* file) {
 }
 
 CollectionReader* open_collection(const char* path) {
-    FILE* file = std::fopen(path, "rb");
+    // Not a plain file any more (a folder, a named pipe) is not a file that can be read.
+    FILE* file = open_plain_file(path);
     if (file == nullptr) {
         return nullptr;
     }

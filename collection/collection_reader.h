@@ -73,8 +73,8 @@ struct CollectionReader {
     int64_t levelNumber = 0;
 };
 
-// Opens the collection file at `path`; nullptr when it cannot be opened. Released with
-// close_collection.
+// Opens the collection file at `path`; nullptr when it cannot be opened or is no plain file
+// (a folder, a named pipe) by the time it is opened. Released with close_collection.
 CollectionReader* open_collection(const char* path);
 // Reads on to the next level. Every line between levels that is not a level line is passed
 // to `betweenLine`.

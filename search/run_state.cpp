@@ -11,9 +11,12 @@ void reset_run_state() {
     s.searchPath.clear();
     s.pattern = CompiledPattern{};
     s.resultsPath.clear();
+    s.tileFolder.clear();
     s.resultsFile = nullptr;
     s.markMatches = false;
     s.observer = RunObserver{};
+    s.resultsFailed = 0;
+    s.ownFiles.clear();
     s.searchRunning = 0;
     s.stopRequested = 0;
     s.progress.filesSearched = 0;

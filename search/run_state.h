@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/options.h"
 #include "base/platform.h"
@@ -40,6 +41,9 @@ struct RunState {
     CompiledPattern pattern;
     // Where the run writes its results file; empty means "output.html" beside the executable.
     std::string resultsPath;
+    // Where the tile pictures that the results page names are kept, ending with the path
+    // separator; empty means the executable's folder.
+    std::string tileFolder;
     // The results file of the run; open only during a run with HTML on.
     FILE* resultsFile = nullptr;
     // Mark on the results page where the pattern lies in each matched level (the command
@@ -47,6 +51,11 @@ struct RunState {
     bool markMatches = false;
     // Told of the run as it goes; empty unless the front end fills it.
     RunObserver observer;
+    // Set by the worker when the results file of the run could not be created or written.
+    std::atomic<int> resultsFailed{0};
+    // The files the run itself writes (its results file, a redirected output), which it never
+    // searches.
+    std::vector<FileIdentity> ownFiles;
     // Set while a run is in progress; cleared by the worker as its last step.
     std::atomic<int> searchRunning{0};
     // The user's request to stop the run.

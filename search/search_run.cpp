@@ -10,6 +10,7 @@
 #include "base/output.h"
 #include "report/render.h"
 #include "search/file_search.h"
+#include "search/results_tiles.h"
 #include "search/run_state.h"
 
 namespace {
@@ -29,6 +30,59 @@ bool join_path(Frontend* frontend, const std::string& folder, const std::string&
         return false;
     }
     return true;
+}
+
+// True when `path` is a file the run itself writes: searching it would find again every match
+// written there, without end.
+bool is_own_file(const std::string& path) {
+    FileIdentity identity;
+    if (runState.ownFiles.empty() || !file_identity(path, identity)) {
+        return false;
+    }
+    for (const FileIdentity& own : runState.ownFiles) {
+        if (own.device == identity.device && own.file == identity.file) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Opens and heads the results file, and places the tile pictures beside it when it is a plain
+// file; says so when it cannot be created.
+void open_results_file(Frontend* frontend, const std::string& resultsPath) {
+    bool plainFile = false;
+    runState.resultsFile = create_text_file(resultsPath, &plainFile);
+    if (runState.resultsFile == nullptr) {
+        output_printf(frontend, "Error: cannot create results file \"%s\"\r\n",
+                      resultsPath.c_str());
+        runState.resultsFailed = 1;
+        return;
+    }
+    std::fputs("<h1>Search Results</h1>\n\n", runState.resultsFile);
+    if (runState.markMatches) {
+        std::fputs(marked_page_head().c_str(), runState.resultsFile);
+    }
+    FileIdentity identity;
+    if (file_identity(resultsPath, identity)) {
+        runState.ownFiles.push_back(identity);
+    }
+    if (plainFile) {
+        place_tiles_beside(resultsPath,
+                           runState.tileFolder.empty() ? executable_folder() : runState.tileFolder);
+    }
+}
+
+// Closes the results file; false, after saying so, when any of its writes failed.
+bool close_results_file(Frontend* frontend, const std::string& resultsPath) {
+    const bool written = std::ferror(runState.resultsFile) == 0;
+    const bool closed = std::fclose(runState.resultsFile) == 0;
+    runState.resultsFile = nullptr;
+    if (written && closed) {
+        return true;
+    }
+    output_printf(frontend, "Error: cannot write results file \"%s\"\r\n", resultsPath.c_str());
+    runState.resultsFailed = 1;
+    return false;
 }
 
 }  // namespace
@@ -66,7 +120,12 @@ bool walk_collection_files(Frontend* frontend, const std::string& folder,
         } else if (is_collection_file_name(entry.name) &&
                    join_path(frontend, folder, entry.name, path)) {
             show_title(frontend, path);
-            endsRun = file(path);
+            if (is_own_file(path)) {
+                output_printf(frontend, "Not searched: this search writes to \"%s\"\r\n",
+                              path.c_str());
+            } else {
+                endsRun = file(path);
+            }
         }
         if (endsRun) {
             return true;
@@ -96,17 +155,14 @@ void search_thread() {
     if (observer.runBegins != nullptr) {
         observer.runBegins();
     }
+    runState.resultsFailed = 0;
+    runState.ownFiles.clear();
+    FileIdentity output;
+    if (output_file_identity(frontend, output)) {
+        runState.ownFiles.push_back(output);
+    }
     if (searchOptions.HTML) {
-        runState.resultsFile = std::fopen(resultsPath.c_str(), "w");
-        if (runState.resultsFile == nullptr) {
-            output_printf(frontend, "Error: cannot create results file \"%s\"\r\n",
-                          resultsPath.c_str());
-        } else {
-            std::fputs("<h1>Search Results</h1>\n\n", runState.resultsFile);
-            if (runState.markMatches) {
-                std::fputs(marked_page_head().c_str(), runState.resultsFile);
-            }
-        }
+        open_results_file(frontend, resultsPath);
     }
     append_output(frontend, "\r\nSearching process begins.\r\n");
     const bool endedEarly = search_folder(frontend, runState.searchPath);
@@ -120,10 +176,11 @@ void search_thread() {
         observer.runEnds(totals);
     }
     runState.stopRequested = 0;
+    // The results file is closed first, so that a failure to write it is told before the end.
+    const bool pageWritten =
+        runState.resultsFile != nullptr && close_results_file(frontend, resultsPath);
     append_output(frontend, "\r\nSearching process ends.\r\n");
-    if (runState.resultsFile != nullptr) {
-        std::fclose(runState.resultsFile);
-        runState.resultsFile = nullptr;
+    if (pageWritten) {
         open_with_system_handler(resultsPath);
     }
     set_window_title(frontend, idleTitle);

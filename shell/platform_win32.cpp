@@ -29,6 +29,9 @@ bool list_folder(const std::string& folder, std::vector<FolderEntry>& entries) {
     return true;
 }
 
+// The window's output pane is no file.
+bool output_file_identity(Frontend*, FileIdentity&) { return false; }
+
 bool is_folder(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -41,6 +41,10 @@ bool is_folder(const std::string& path) {
 
 std::string executable_folder() { return recorded.executableFolder; }
 
+bool output_file_identity(Frontend*, FileIdentity& identity) {
+    return !recorded.outputFile.empty() && file_identity(recorded.outputFile, identity);
+}
+
 char path_separator() { return '/'; }
 
 std::size_t max_path_length() { return recorded.maxPathLength; }

@@ -27,6 +27,9 @@ struct RecordedPlatform {
     // more.
     std::size_t maxPathLength = searchPathLimit;
     bool workerFails = false;
+    // The file the output pane stands for, as a redirected standard output would be; none when
+    // empty.
+    std::string outputFile;
     // Set to keep message boxes off standard error (the fuzzers run millions of them).
     bool quiet = false;
     // Called after a text has been recorded, so that a test can act in the middle of a run

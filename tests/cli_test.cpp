@@ -445,6 +445,44 @@ TEST(ResultsLocationTest, TilesLieBesideTheProgramOrInItsDataFolder) {
     EXPECT_EQ(tile_folder(bin, "p_wall.png"), bin);
 }
 
+// A results page that cannot be created or written is reported, ends the run with status 1,
+// and gets no tile pictures anywhere; a page that is written gets them beside it.
+TEST(CommandLineTest, ResultsPageFailuresAreReportedAndTilesGoBesideThePageOnly) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    const std::string place = make_temp_folder();
+    const std::string aFolder = place + "/folder";
+    ASSERT_EQ(mkdir(aFolder.c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((place + "/pipe.html").c_str(), 0600), 0);
+    struct Case {
+        std::string results;
+        int status;
+        std::string message;
+        std::string tilesFolder;
+    };
+    const Case cases[] = {
+        {"/dev/full", 1, "Error: cannot write results file \"/dev/full\"\r\n", "/dev"},
+        {aFolder, 1, "Error: cannot create results file \"" + aFolder + "\"\r\n", place},
+        {place + "/pipe.html", 1,
+         "Error: cannot create results file \"" + place + "/pipe.html\"\r\n", place},
+        {"/", 1, "Error: cannot create results file \"/\"\r\n", "/"},
+        {place + "/page.html", 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.results);
+        const ProgramRun run = run_boxhound({"-p", "$.", "--results", c.results, folder});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.status != 0) {
+            EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+            EXPECT_EQ(run.out.substr(run.out.size() - searchEndsLine.size()), searchEndsLine);
+            struct stat status;
+            EXPECT_NE(stat((c.tilesFolder + "/p_wall.png").c_str(), &status), 0);
+        } else {
+            EXPECT_EQ(read_file(place + "/p_wall.png").compare(1, 3, "PNG"), 0);
+        }
+    }
+}
+
 TEST(CommandLineTest, LinksPipesAndDevicesAreNotSearched) {
     const std::string folder = make_temp_folder();
     write_file(folder + "/real.txt", room);
@@ -460,6 +498,29 @@ TEST(CommandLineTest, LinksPipesAndDevicesAreNotSearched) {
     EXPECT_EQ(run.out.find("other.txt"), std::string::npos);
     EXPECT_EQ(run.out.find("link.txt"), std::string::npos);
     EXPECT_EQ(run.out.find("pipe.txt"), std::string::npos);
+}
+
+// A results page or a redirected standard output inside the searched tree, named like a
+// collection file, is not searched while it is written (that would never end).
+TEST(CommandLineTest, OwnOutputInsideTheTreeIsNotSearched) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    // The file size limit ends a run that would fill the disk.
+    const std::string command = "ulimit -f 20000; timeout 30 '" + std::string(BOXHOUND_PROGRAM) +
+                                "' -p '$.' --results '" + folder + "/page.xsb' '" + folder +
+                                "' > '" + folder + "/out.txt'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    // The folder is listed in the file system's order.
+    const std::string out = read_file(folder + "/out.txt");
+    const std::string report = pane_match_report(2, "100.00", 2, 4, folder + "/a.txt", 1);
+    EXPECT_NE(out.find(report), std::string::npos) << out;
+    EXPECT_EQ(out.find(report, out.find(report) + 1), std::string::npos) << out;
+    for (const char* name : {"/out.txt", "/page.xsb"}) {
+        EXPECT_NE(out.find("Not searched: this search writes to \"" + folder + name + "\"\r\n"),
+                  std::string::npos)
+            << out;
+    }
+    EXPECT_EQ(out.substr(out.size() - searchEndsLine.size()), searchEndsLine);
 }
 
 TEST(CommandLineTest, InterruptStopsTheSearchThroughItsNormalEnd) {

@@ -1,5 +1,8 @@
 // Tests of the search run: folder walk, file names, titles, results file, stopping.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -255,6 +258,50 @@ TEST_F(SearchRunTest, EntriesThatCannotBeReadArePassedOver) {
                                    room_report(kept) + roomRendering + endLine);
     EXPECT_EQ(recorded.titles, titles_for({"A", "a.txt", "b.txt"}));
     EXPECT_TRUE(recorded.messageBoxes.empty());
+}
+
+// A file that turns into a named pipe or a folder between the listing and the opening is
+// reported as a file that cannot be opened: the run neither waits on the pipe nor reads the
+// folder as an empty file.
+TEST_F(SearchRunTest, FilesThatAreNoLongerPlainFilesAreReportedAndPassedOver) {
+#ifndef _WIN32
+    const std::string pipe = put("a.txt");
+    const std::string folderNow = put("b.txt");
+    const std::string kept = put("c.txt");
+    searchOptions.HTML = 0;
+    recorded.onTitle = [&](const std::string& title) {
+        if (title == "Boxhound - " + pipe) {
+            fs::remove(fs::u8path(pipe));
+            ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+        }
+        if (title == "Boxhound - " + folderNow) {
+            fs::remove(fs::u8path(folderNow));
+            fs::create_directory(fs::u8path(folderNow));
+        }
+    };
+    run();
+    EXPECT_EQ(recorded.output, beginLine + ("Error in opening input file \"" + pipe + "\"\r\n") +
+                                   ("Error in opening input file \"" + folderNow + "\"\r\n") +
+                                   room_report(kept) + roomRendering + endLine);
+#endif
+}
+
+// The run never searches a file it writes itself, its results file or the file its output goes
+// to, whatever the name: it would find there again every match it wrote, without end.
+TEST_F(SearchRunTest, FilesTheRunWritesAreNotSearched) {
+    const std::string first = put("a.txt");
+    const std::string results = root_ + "/results.txt";
+    const std::string output = put("output.sok", "");
+    runState.resultsPath = results;
+    recorded.outputFile = output;
+    run();
+    EXPECT_EQ(recorded.output, beginLine + room_report(first) + roomRendering +
+                                   ("Not searched: this search writes to \"" + output + "\"\r\n") +
+                                   ("Not searched: this search writes to \"" + results + "\"\r\n") +
+                                   endLine);
+    EXPECT_EQ(read_text_file(results).find("<p>(Level 1",
+                                           read_text_file(results).find("<p>(Level 1") + 1),
+              std::string::npos);
 }
 
 TEST_F(SearchRunTest, TabInALevelEndsTheRun) {

@@ -1,0 +1,56 @@
+// plain_files.cpp: opening plain files without waiting on them, and telling files apart, on a
+// POSIX system. The command line uses them, and so does the recording platform of the tests.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/platform.h"
+
+namespace {
+
+// Turns the descriptor back to blocking reads and writes and wraps it in a stream; null (and
+// the descriptor closed) when it is not wanted.
+std::FILE* stream_of(int fd, const char* mode) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, mode);
+    if (file == nullptr) {
+        close(fd);
+    }
+    return file;
+}
+
+}  // namespace
+
+std::FILE* open_plain_file(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    return stream_of(fd, "rb");
+}
+
+std::FILE* create_text_file(const std::string& path, bool* plainFile) {
+    const int fd =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat status;
+    *plainFile = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    return stream_of(fd, "w");
+}
+
+bool file_identity(const std::string& path, FileIdentity& identity) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+        return false;
+    }
+    identity.device = static_cast<std::uint64_t>(status.st_dev);
+    identity.file = static_cast<std::uint64_t>(status.st_ino);
+    return true;
+}
