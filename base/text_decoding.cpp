@@ -134,7 +134,9 @@ std::size_t read_decoded(std::FILE* file, TextDecoder& decoder, unsigned char* b
             decoder.rawPosition += count;
             return count;
         }
-        return decoder.endOfFile ? 0 : std::fread(buffer, 1, size, file);
+        const std::size_t count = decoder.endOfFile ? 0 : std::fread(buffer, 1, size, file);
+        decoder.endOfFile = count == 0;
+        return count;
     }
     const bool bigEndian = decoder.encoding == encodingUtf16BigEndian;
     std::size_t stored = 0;

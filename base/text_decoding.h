@@ -21,6 +21,8 @@ struct TextDecoder {
     TextEncoding encoding = encodingUndecided;
     std::vector<unsigned char> raw;
     std::size_t rawPosition = 0;
+    // Set once the file has no more bytes: read_decoded has returned 0, or will once the bytes
+    // read are decoded.
     bool endOfFile = false;
 };
 

@@ -15,6 +15,9 @@ constexpr std::size_t fileBufferSize = 128 * 1024;
 // The reader of the file closed last, kept for the next file with its buffers: its working
 // grid is all spaces, as after every level.
 std::atomic<CollectionReader*> spareReader{nullptr};
+// How many pieces of at most MAX_LEVEL_SIZE - 1 bytes are skipped between two looks at the
+// stop request: about half a megabyte.
+constexpr int64_t piecesBetweenStopChecks = 1024;
 
 // The next byte of the file, or -1 (and the end-of-file indicator set) when none is left.
 int read_byte(ByteFile* file) {
@@ -82,6 +85,11 @@ CollectionReader* open_collection(const char* path) {
         fill_spaces(reader->grid, MAX_LEVEL_SIZE, MAX_LEVEL_SIZE, MAX_LEVEL_SIZE);
     }
     reader->file.file = file;
+    reader->file.decoder.encoding = encodingUndecided;
+    reader->file.decoder.raw.clear();
+    reader->file.decoder.rawPosition = 0;
+    reader->file.decoder.endOfFile = false;
+    reader->stop = nullptr;
     reader->file.position = 0;
     reader->file.length = 0;
     reader->file.endOfFile = false;
@@ -140,7 +148,12 @@ ReadResult read_next_level(CollectionReader* reader, LevelRead* result,
 
     // Skip the lines between levels. A line whose text is empty because it starts with a NUL
     // byte is skipped like any other line that is not a level line.
+    int64_t piecesSkipped = 0;
     do {
+        if (++piecesSkipped % piecesBetweenStopChecks == 0 && reader->stop != nullptr &&
+            reader->stop->load(std::memory_order_relaxed) != 0) {
+            return readStopped;
+        }
         line[0] = '\0';
         read_line(line, MAX_LEVEL_SIZE, file);
         if (file->endOfFile) {

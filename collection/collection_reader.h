@@ -1,6 +1,7 @@
 // collection_reader.h: reads a collection file line by line and cuts it into levels.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -34,6 +35,8 @@ enum ReadResult {
     readRowTooLong,
     // A level of more than MAX_LEVEL_SIZE rows.
     readTooManyRows,
+    // A stop was asked while a long stretch of lines between levels was skipped.
+    readStopped,
 };
 
 // The verdict on a level's pieces, by the numbers the reports have always used.
@@ -71,6 +74,9 @@ struct CollectionReader {
     int rightmost = 0;
     int64_t lineCounter = 0;
     int64_t levelNumber = 0;
+    // A request to stop (nonzero), looked at while long stretches between levels are skipped
+    // (a huge log, a file of one endless line); none when null.
+    const std::atomic<int>* stop = nullptr;
 };
 
 // Opens the collection file at `path`; nullptr when it cannot be opened or is no plain file

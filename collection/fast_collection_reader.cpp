@@ -13,6 +13,9 @@ namespace {
 // the second byte of a two-byte line end.
 constexpr int pieceLimit = MAX_LEVEL_SIZE - 1;
 constexpr std::size_t lookAhead = MAX_LEVEL_SIZE + 1;
+// How many pieces of at most MAX_LEVEL_SIZE - 1 bytes are skipped between two looks at the
+// stop request: about half a megabyte.
+constexpr int64_t piecesBetweenStopChecks = 1024;
 
 enum ByteClass : unsigned char {
     lineEndByte = 1,  // CR or LF
@@ -82,7 +85,7 @@ bool is_blank(const Line& line) { return (line.allClasses & blankByte) != 0; }
 // Makes at least lookAhead bytes available from the read position, or all the file has left.
 void fill_ahead(ByteFile* file) {
     std::size_t left = file->length - file->position;
-    if (left >= lookAhead || std::feof(file->file) || std::ferror(file->file)) {
+    if (left >= lookAhead || file->decoder.endOfFile) {
         return;
     }
     unsigned char* buffer = file->buffer.data();
@@ -90,7 +93,7 @@ void fill_ahead(ByteFile* file) {
     file->position = 0;
     while (left < lookAhead) {
         const std::size_t count =
-            std::fread(buffer + left, 1, file->buffer.size() - left, file->file);
+            read_decoded(file->file, file->decoder, buffer + left, file->buffer.size() - left);
         if (count == 0) {
             break;
         }
@@ -204,9 +207,13 @@ ReadResult read_next_level_fast(CollectionReader* reader, LevelRead* result,
         return readEndOfFile;
     }
 
-    // Skip the lines between levels.
+    // Skip the lines between levels, looking at the stop request now and then on a long way.
     Line line;
-    for (;;) {
+    for (int64_t piecesSkipped = 1;; piecesSkipped++) {
+        if (piecesSkipped % piecesBetweenStopChecks == 0 && reader->stop != nullptr &&
+            reader->stop->load(std::memory_order_relaxed) != 0) {
+            return readStopped;
+        }
         line = next_line(file);
         if (file->endOfFile) {
             break;

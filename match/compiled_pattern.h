@@ -2,6 +2,7 @@
 // its cell counts, the matching thresholds and what is known of the move string it came from.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -39,7 +40,16 @@ struct CompiledPattern {
 
     // The fast matcher's view of the orientations, prepared by derive_match_counts.
     FastPattern fast;
+
+    // A request to stop that matchers look at between placements (nonzero: stop); none when
+    // null. The search run points it at its stop flag.
+    const std::atomic<int>* stop = nullptr;
 };
+
+// True when a stop was asked of the matchers of `pattern`.
+inline bool stop_requested(const CompiledPattern& pattern) {
+    return pattern.stop != nullptr && pattern.stop->load(std::memory_order_relaxed) != 0;
+}
 
 // Returns a new pattern Level from the rows x cols rectangle at the start of `buffer` (cell
 // (r, c) at buffer[r * stride + c]): mode 1 copies it whole, mode 0 drops its outermost ring.

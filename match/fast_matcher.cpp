@@ -265,6 +265,10 @@ bool scan_fitting_variant(const CompiledPattern& pattern, int k, const Level* le
         const int32_t cols = level->cols;
         const uint64_t offsets = (uint64_t{2} << lastOffset) - 1;
         for (int32_t i = 0; i <= lastRow; i += boards.pack) {
+            if (stop_requested(pattern)) {
+                result->stopped = true;
+                return false;
+            }
             uint64_t valid = 0;
             for (int32_t t = 0; t < boards.pack && i + t <= lastRow; t++) {
                 valid |= offsets << (t * cols);
@@ -284,11 +288,19 @@ bool scan_fitting_variant(const CompiledPattern& pattern, int k, const Level* le
                 if (match_placement(pattern, k, level, i + bit / cols, bit % cols, result)) {
                     return true;
                 }
+                if (result->stopped) {
+                    return false;
+                }
             }
         }
         return false;
     }
     for (int32_t i = 0; i <= lastRow; i++) {
+        // A row of placements costs at most a pattern's cells for each of a level's columns.
+        if (stop_requested(pattern)) {
+            result->stopped = true;
+            return false;
+        }
         const uint64_t* rowMasks = boards.masks.data() + static_cast<std::size_t>(i) * rowWords;
         for (int32_t j0 = 0; j0 <= lastOffset; j0 += 64) {
             const int32_t span = lastOffset - j0;
@@ -305,6 +317,9 @@ bool scan_fitting_variant(const CompiledPattern& pattern, int k, const Level* le
                 candidates &= candidates - 1;
                 if (match_placement(pattern, k, level, i, j, result)) {
                     return true;
+                }
+                if (result->stopped) {
+                    return false;
                 }
             }
         }
@@ -513,6 +528,9 @@ bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchR
         }
         if (found) {
             return true;
+        }
+        if (result->stopped) {
+            return false;
         }
     }
     return false;

@@ -14,5 +14,6 @@ void prepare_fast_pattern(CompiledPattern& pattern);
 // `level`, and then `result` holds the orientation, placement and matchedCount that
 // match_level accepts. After a "no", `result` need not hold what match_level leaves there. A
 // pattern not prepared, or one with Debug on (whose diagnostics the literal matcher writes), is
-// matched by match_level itself.
+// matched by match_level itself. A stop request is looked at before every row of placements,
+// as match_level does.
 bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchResult* result);

@@ -71,9 +71,15 @@ bool patternMatchLevel(const CompiledPattern& compiled, const Level* pattern, co
     return false;
 }
 
-// Compares one placement and records it in `result`.
+// Compares one placement and records it in `result`; false at once when a stop was asked.
 bool try_placement(const CompiledPattern& compiled, const Level* pattern, const Level* level,
                    const Placement& at, MatchResult* result) {
+    // One placement compares at most a pattern's cells: looking here keeps a stop prompt for
+    // every size of level and pattern.
+    if (stop_requested(compiled)) {
+        result->stopped = true;
+        return false;
+    }
     const bool levelIsWide = at.wide == level;
     result->levelRow = levelIsWide ? at.wideRow : at.narrowRow;
     result->levelCol = levelIsWide ? at.wideCol : at.narrowCol;
@@ -96,6 +102,9 @@ bool match_all_positions(const CompiledPattern& compiled, const Level* pattern, 
                 if (try_placement(compiled, pattern, level, at, result)) {
                     return true;
                 }
+                if (result->stopped) {
+                    return false;
+                }
             }
         }
     } else {
@@ -104,6 +113,9 @@ bool match_all_positions(const CompiledPattern& compiled, const Level* pattern, 
                 const Placement at = {wide, 0, j, narrow, i, 0, wide->rows, narrow->cols};
                 if (try_placement(compiled, pattern, level, at, result)) {
                     return true;
+                }
+                if (result->stopped) {
+                    return false;
                 }
             }
         }
@@ -160,6 +172,9 @@ bool match_level(const CompiledPattern& pattern, const Level* level, MatchResult
     for (int k = 0; k < 8; k++) {
         if (pattern.patternVariants[k] != nullptr && match_variant(pattern, k, level, result)) {
             return true;
+        }
+        if (result->stopped) {
+            return false;
         }
     }
     return false;

@@ -25,12 +25,16 @@ struct MatchResult {
     int32_t cols = 0;
     int32_t patternRow = 0;
     int32_t patternCol = 0;
+    // Set when the match was cut short by a stop request: the answer is no, but says nothing
+    // about the level.
+    bool stopped = false;
 };
 
 // True when any of the eight orientations of `pattern` occurs in `level`: the first placement
 // of the first orientation, in table order, that reaches the pattern's threshold. `result` is
 // written when a placement was compared; a level with fewer cells than the threshold is
-// rejected without any comparison.
+// rejected without any comparison. A stop request (CompiledPattern::stop) is looked at before
+// every placement; when it is found the answer is false with `result->stopped` set.
 bool match_level(const CompiledPattern& pattern, const Level* level, MatchResult* result);
 // One orientation, `variant`, at every placement in match_level's order; true at the first that
 // matches. `result` is written as match_level writes it.

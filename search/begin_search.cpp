@@ -80,12 +80,12 @@ BeginOutcome begin_search(Frontend* frontend, const std::string& folder,
     return {beginStarted, ""};
 }
 
-void stop_search(Frontend* frontend) {
+void stop_search(Frontend*) {
     if (!runState.searchRunning) {
         return;
     }
-    // The stop line goes out before the worker can see the request: on the command line the
-    // worker would otherwise end the run, end line included, before the line is written.
-    append_output(frontend, "\r\nSearching process was stopped by user.\r\n");
+    // The worker writes the stop line when it stops, between two report blocks: written from
+    // here it could land inside a report or after the end line.
+    runState.stopLinePending = 1;
     runState.stopRequested = 1;
 }

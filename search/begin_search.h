@@ -28,5 +28,6 @@ struct BeginOutcome {
 BeginOutcome begin_search(Frontend* frontend, const std::string& folder,
                           const std::string& patternText);
 
-// Asks a running search to stop and says so in the output pane; nothing when none runs.
+// Asks a running search to stop; the worker says so in the output pane of the run when it
+// stops, before its end line. Nothing when no search runs.
 void stop_search(Frontend* frontend);

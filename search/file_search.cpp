@@ -158,7 +158,8 @@ bool search_level(Frontend* frontend, const char* path, const LevelRead& read, F
                              ? match_level(pattern, level.get(), &match)
                              : match_level_fast(pattern, level.get(), &match);
     if (!matched) {
-        return false;
+        // A level cut short by a stop is left unreported, with the file.
+        return match.stopped;
     }
 
     const double percentage = match_percentage(match);
@@ -201,6 +202,7 @@ FileOutcome search_file(Frontend* frontend, const char* path) {
         output_printf(frontend, "Error in opening input file \"%s\"\r\n", path);
         return fileDone;
     }
+    reader->stop = &runState.stopRequested;
     runState.progress.filesSearched++;
     const std::function<void(const char*)> betweenLine = [frontend, &file](const char* text) {
         if (file.afterMatch) {
@@ -212,7 +214,7 @@ FileOutcome search_file(Frontend* frontend, const char* path) {
         const ReadResult result = runState.engine.referenceMatcher
                                       ? read_next_level(reader, &read, betweenLine)
                                       : read_next_level_fast(reader, &read, betweenLine);
-        if (result == readEndOfFile) {
+        if (result == readEndOfFile || result == readStopped) {
             break;
         }
         if (result != readLevel) {

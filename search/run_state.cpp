@@ -19,10 +19,17 @@ void reset_run_state() {
     s.ownFiles.clear();
     s.searchRunning = 0;
     s.stopRequested = 0;
+    s.stopLinePending = 0;
     s.progress.filesSearched = 0;
     s.progress.levelsSearched = 0;
     s.progress.matchesShown = 0;
     s.engine = SearchEngine{};
+}
+
+void show_stop_line(Frontend* frontend) {
+    if (runState.stopLinePending.exchange(0) != 0) {
+        append_output(frontend, "\r\nSearching process was stopped by user.\r\n");
+    }
 }
 
 namespace {

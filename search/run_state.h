@@ -60,6 +60,10 @@ struct RunState {
     std::atomic<int> searchRunning{0};
     // The user's request to stop the run.
     std::atomic<int> stopRequested{0};
+    // Set with stopRequested by Stop Search: the worker owes the user the stop line, which it
+    // writes itself between report blocks (show_stop_line), never inside one or after its end
+    // line.
+    std::atomic<int> stopLinePending{0};
     SearchProgress progress;
     SearchEngine engine;
 };
@@ -71,6 +75,10 @@ constexpr const char* idleTitle = "Boxhound";
 
 // Puts the run state back to its value at program start.
 void reset_run_state();
+
+// Writes the stop line to the output pane of `frontend` when Stop Search asked for one that has
+// not been written yet. Called by the worker only, between report blocks.
+void show_stop_line(Frontend* frontend);
 
 // The debug report of the options and the pattern's counts, lines ended with CR LF.
 std::string debug_report_text(const SearchOptions& options, const CompiledPattern& pattern);

@@ -147,6 +147,8 @@ void search_thread() {
     Frontend* frontend = runState.frontend;
     const std::string resultsPath = results_file_path();
     runState.stopRequested = 0;
+    runState.stopLinePending = 0;
+    runState.pattern.stop = &runState.stopRequested;
     runState.progress.filesSearched = 0;
     runState.progress.levelsSearched = 0;
     runState.progress.matchesShown = 0;
@@ -176,6 +178,8 @@ void search_thread() {
         observer.runEnds(totals);
     }
     runState.stopRequested = 0;
+    // Every report block is whole by now: the stop line, when one is owed, goes here.
+    show_stop_line(frontend);
     // The results file is closed first, so that a failure to write it is told before the end.
     const bool pageWritten =
         runState.resultsFile != nullptr && close_results_file(frontend, resultsPath);

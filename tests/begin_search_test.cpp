@@ -213,10 +213,12 @@ TEST_F(BeginSearchTest, StopSearchActsOnlyDuringARun) {
     EXPECT_EQ(recorded.output, "");
     EXPECT_EQ(runState.stopRequested.load(), 0);
 
+    // The stop line is the worker's to write, when it stops.
     runState.searchRunning = 1;
     stop_search(nullptr);
-    EXPECT_EQ(recorded.output, stopLine);
+    EXPECT_EQ(recorded.output, "");
     EXPECT_EQ(runState.stopRequested.load(), 1);
+    EXPECT_EQ(runState.stopLinePending.load(), 1);
 }
 
 }  // namespace

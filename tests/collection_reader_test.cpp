@@ -1,6 +1,7 @@
 // Tests of the collection file reader: lines, levels, line numbers, row errors, validity.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -561,6 +562,25 @@ TEST_F(CollectionReaderTest, WorkingGridIsBlankAfterADroppedLevel) {
     }
     EXPECT_EQ(dirty, 0u);
     close_collection(reader);
+}
+
+// A long stretch between levels (a log, one endless line) is no place to wait for a stop: the
+// reader looks at the stop request while it skips, and says it stopped.
+TEST_F(CollectionReaderTest, StopRequestEndsALongSkipBetweenLevels) {
+    const std::string path =
+        file_with(std::string(5000, '\n') + std::string(600000, 'x') + "\n#####\n#@$.#\n#####\n");
+    for (int stop : {0, 1}) {
+        SCOPED_TRACE(stop);
+        std::atomic<int> stopRequested{stop};
+        CollectionReader* reader = open_collection(path.c_str());
+        ASSERT_NE(reader, nullptr);
+        reader->stop = &stopRequested;
+        LevelRead read;
+        EXPECT_EQ(read_next_level(reader, &read, [](const char*) {}),
+                  stop ? readStopped : readLevel);
+        free_level(read.level);
+        close_collection(reader);
+    }
 }
 
 TEST_F(CollectionReaderTest, FileThatCannotBeOpenedGivesNoReader) {

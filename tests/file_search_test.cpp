@@ -1,6 +1,8 @@
 // Tests of the per-file search: reports, trailing lines, options, row errors, results file.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -257,6 +259,16 @@ TEST_F(FileSearchTest, StopRequestLeavesTheFileBeforeTheNextLevel) {
 
     const std::string path = collection(crlf_lines({"#####", "#@$.#", "#####"}));
     search_file(nullptr, path.c_str());
+    EXPECT_EQ(recorded.output, "");
+}
+
+// A stop that reaches the matcher in the middle of a level (here, one that came after the
+// per-level check) leaves the file, and the level it cut short is not reported.
+TEST_F(FileSearchTest, LevelCutShortByAStopIsNotReported) {
+    use_pattern("@$.");
+    std::atomic<int> stopSeenByMatcher{1};
+    runState.pattern.stop = &stopSeenByMatcher;
+    EXPECT_TRUE(search_one("f.txt", level_read(room, levelValid, 1, 3, 1, "Title: x\n")));
     EXPECT_EQ(recorded.output, "");
 }
 

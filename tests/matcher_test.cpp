@@ -2,6 +2,8 @@
 // percentage and threshold search.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "base/options.h"
 #include "core_test.h"
 #include "match/matcher.h"
@@ -111,4 +113,19 @@ TEST_F(MatcherTest, EqualSizeIsOnePlacementPerVariant) {
     use_pattern({"#@", "$."});
     EXPECT_TRUE(match({".$", "@#"}));
     EXPECT_FALSE(match({"#@", ".$"}));
+}
+
+// A stop request is looked at before every placement: the match ends with no, marked stopped,
+// however large the level and the pattern.
+TEST_F(MatcherTest, StopRequestEndsTheMatchMarkedStopped) {
+    use_pattern({"@$."});
+    std::atomic<int> stop{1};
+    pattern_.stop = &stop;
+    EXPECT_FALSE(match({"#####", "#@$.#", "#####"}));
+    EXPECT_TRUE(result_.stopped);
+    EXPECT_EQ(result_.matchedCount, 0);
+    stop = 0;
+    result_ = MatchResult{};
+    EXPECT_TRUE(match({"#####", "#@$.#", "#####"}));
+    EXPECT_FALSE(result_.stopped);
 }

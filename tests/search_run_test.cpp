@@ -212,8 +212,9 @@ TEST_F(SearchRunTest, StopWhileAFileIsSearched) {
         }
     };
     run();
-    // The report in hand is finished; no further level, file or folder is started.
-    EXPECT_EQ(recorded.output, beginLine + room_report(first) + stopLine + roomRendering + endLine);
+    // The report in hand is finished, and the stop line follows it whole; no further level,
+    // file or folder is started.
+    EXPECT_EQ(recorded.output, beginLine + room_report(first) + roomRendering + stopLine + endLine);
     EXPECT_EQ(recorded.titles, titles_for({"A", "A/x.txt"}));
     EXPECT_EQ(runState.stopRequested.load(), 0);
 }
@@ -227,7 +228,8 @@ TEST_F(SearchRunTest, StopAfterTheWalkDoesNotCutTheNextRunShort) {
         }
     };
     run();
-    EXPECT_EQ(recorded.output, beginLine + room_report(path) + roomRendering + endLine + stopLine);
+    // Too late for this run: no stop line, least of all after the end line.
+    EXPECT_EQ(recorded.output, beginLine + room_report(path) + roomRendering + endLine);
     EXPECT_EQ(runState.stopRequested.load(), 1);
 
     recorded.onOutput = nullptr;
