@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "cli/terminal_text.h"
 #include "search/run_state.h"
 
 namespace {
@@ -19,6 +20,7 @@ std::mutex consoleMutex;
 std::string currentTitle;
 bool progressShown = false;
 bool stderrIsTerminal = false;
+bool stdoutIsTerminal = false;
 bool outputClosed = false;
 bool openResultsFile = false;
 // With --json: standard output is the report's; the pane text before the run is held here.
@@ -34,8 +36,11 @@ void erase_progress_locked() {
     }
 }
 
-void write_error_locked(const std::string& line) {
+void write_error_locked(const std::string& text) {
     erase_progress_locked();
+    // Names and lines from files reach a terminal with their control characters escaped, and a
+    // file or a pipe byte for byte.
+    const std::string line = stderrIsTerminal ? escape_for_terminal(text) : text;
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
@@ -45,6 +50,14 @@ void write_error_locked(const std::string& line) {
 void write_stdout_locked(const char* text, std::size_t length) {
     if (outputClosed) {
         return;
+    }
+    // Names and lines from files reach a terminal with their control characters escaped, and a
+    // file or a pipe byte for byte.
+    std::string escaped;
+    if (stdoutIsTerminal) {
+        escaped = escape_for_terminal(std::string(text, length));
+        text = escaped.c_str();
+        length = escaped.size();
     }
     if (std::fwrite(text, 1, length, stdout) != length || std::ferror(stdout)) {
         // The reader went away (a closed pipe): stop writing, and stop the run as its user
@@ -84,6 +97,7 @@ void console_start(bool openResults) {
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     stderrIsTerminal = isatty(STDERR_FILENO) != 0;
+    stdoutIsTerminal = isatty(STDOUT_FILENO) != 0;
     openResultsFile = openResults;
 }
 
@@ -92,7 +106,7 @@ void console_show_progress() {
     if (!stderrIsTerminal || currentTitle.empty()) {
         return;
     }
-    std::string path = currentTitle;
+    std::string path = escape_for_terminal(currentTitle);
     const std::string prefix = std::string(idleTitle) + " - ";
     if (path.compare(0, prefix.size(), prefix) == 0) {
         path = path.substr(prefix.size());

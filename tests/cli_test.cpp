@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <algorithm>
 
@@ -23,6 +24,7 @@
 #include "base/options.h"
 #include "cli/arguments.h"
 #include "cli/results_location.h"
+#include "cli/terminal_text.h"
 #include "testing/test_support.h"
 
 extern char** environ;
@@ -481,6 +483,102 @@ TEST(CommandLineTest, ResultsPageFailuresAreReportedAndTilesGoBesideThePageOnly)
             EXPECT_EQ(read_file(place + "/p_wall.png").compare(1, 3, "PNG"), 0);
         }
     }
+}
+
+TEST(TerminalTextTest, ControlCharactersAreEscaped) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain text\r\n", "plain text\r\n"},
+        {"tab\tand LF\n", "tab\tand LF\n"},
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+        {"lone CR\rback", "lone CR\\x0dback"},
+        {"CR at the end\r", "CR at the end\\x0d"},
+        {std::string("NUL\0", 4), "NUL\\x00"},
+        {"DEL\x7f", "DEL\\x7f"},
+        {"C1 in UTF-8 \xc2\x9b"
+         "31m",
+         "C1 in UTF-8 \\xc2\\x9b"
+         "31m"},
+        {"raw C1 \x9b"
+         "31m",
+         "raw C1 \\x9b"
+         "31m"},
+        {"UTF-8 \xc3\x9c \xe4\xb8\x8a \xf0\x9f\x98\x80 \xc2\xa0",
+         "UTF-8 \xc3\x9c \xe4\xb8\x8a \xf0\x9f\x98\x80 \xc2\xa0"},
+        {"GB2312 \xc9\xcf\xa1\xfc", "GB2312 \xc9\xcf\xa1\xfc"},
+        {"cut \xe4\xb8", "cut \xe4\xb8"},
+        {"cut before C1 \xe4\x9b", "cut before C1 \xe4\\x9b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(escape_for_terminal(c.text), c.shown);
+    }
+}
+
+// File names reach a terminal with their control characters escaped, in the report on
+// standard output and in the message boxes on standard error; a pipe gets them byte for byte.
+TEST(CommandLineTest, FileNamesCannotDriveTheTerminal) {
+    const std::string folder = make_temp_folder();
+    const std::string name = "\x1b]0;owned\x07\x1b[31mred.txt";
+    const std::string shownName = "\\x1b]0;owned\\x07\\x1b[31mred.txt";
+    write_file(folder + "/" + name, room + "\n#####\n#@$.#\n#\t#\n");
+    const std::vector<std::string> arguments = {"-p", "$.", "--no-html", folder};
+
+    // Standard output and standard error on one terminal, read as it is written.
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    const int side = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+    ASSERT_GE(side, 0);
+    termios raw;
+    ASSERT_EQ(tcgetattr(side, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(side, TCSANOW, &raw), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, side, 1);
+    posix_spawn_file_actions_adddup2(&actions, side, 2);
+    posix_spawn_file_actions_addclose(&actions, side);
+    posix_spawn_file_actions_addclose(&actions, terminal);
+    std::vector<std::string> words = {BOXHOUND_PROGRAM};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(&word[0]);
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, BOXHOUND_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(side);
+    std::string shown;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = read(terminal, buffer, sizeof buffer)) > 0) {
+        shown.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(shown.find("\"" + folder + "/" + shownName + "\"\r\n(Level 1 in the file.)"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Error: tab character found on line 9 of file \"" + folder + "/" +
+                         shownName + "\""),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("\x07"), std::string::npos) << shown;
+
+    // Through pipes, the exact bytes.
+    const ProgramRun piped = run_boxhound(arguments);
+    EXPECT_NE(piped.out.find("\"" + folder + "/" + name + "\"\r\n(Level 1 in the file.)"),
+              std::string::npos);
+    EXPECT_NE(piped.err.find("of file \"" + folder + "/" + name + "\""), std::string::npos);
 }
 
 TEST(CommandLineTest, LinksPipesAndDevicesAreNotSearched) {
