@@ -24,6 +24,8 @@ esac
 checks=(
     "cmake cmake"
     "clang-format clang-format"
+    "clang clang"
+    "libclang-rt-14-dev -"
     "g++ g++"
     "make make"
     "googletest -"

@@ -34,6 +34,9 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DBOXHOUND_WERROR=ON \
 cmake --build build/sanitize --parallel "$jobs"
 ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" --no-tests=error
 
+echo "== fuzzers: the seeds replayed, then 60 seconds of fuzzing each (clang, build/fuzz)"
+scripts/fuzz.sh 60
+
 echo "== Windows build and tests under Wine"
 cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DBOXHOUND_WERROR=ON \
     -DBOXHOUND_TESTS=ON -DBOXHOUND_SANITIZE=OFF \

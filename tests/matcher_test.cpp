@@ -6,6 +6,7 @@
 
 #include "base/options.h"
 #include "core_test.h"
+#include "match/fast_matcher.h"
 #include "match/matcher.h"
 
 class MatcherTest : public CoreTest {
@@ -124,6 +125,11 @@ TEST_F(MatcherTest, StopRequestEndsTheMatchMarkedStopped) {
     EXPECT_FALSE(match({"#####", "#@$.#", "#####"}));
     EXPECT_TRUE(result_.stopped);
     EXPECT_EQ(result_.matchedCount, 0);
+    // The fast matcher looks at the same request.
+    const LevelPtr level(level_from_rows({"#####", "#@$.#", "#####"}));
+    result_ = MatchResult{};
+    EXPECT_FALSE(match_level_fast(pattern_, level.get(), &result_));
+    EXPECT_TRUE(result_.stopped);
     stop = 0;
     result_ = MatchResult{};
     EXPECT_TRUE(match({"#####", "#@$.#", "#####"}));
