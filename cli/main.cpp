@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         case beginStarted:
             wait_for_run(stopSignals);
             console_finish();
-            // A results page that could not be created or written is a failure.
+            // A results page that could not be written is a failure.
             if (runState.resultsFailed) {
                 return 1;
             }

@@ -51,7 +51,8 @@ struct RunState {
     bool markMatches = false;
     // Told of the run as it goes; empty unless the front end fills it.
     RunObserver observer;
-    // Set by the worker when the results file of the run could not be created or written.
+    // Set by the worker when the results file of the run could not be written (one that could
+    // not be created is only said in the pane, as it always was).
     std::atomic<int> resultsFailed{0};
     // The files the run itself writes (its results file, a redirected output), which it never
     // searches.

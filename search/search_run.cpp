@@ -55,7 +55,6 @@ void open_results_file(Frontend* frontend, const std::string& resultsPath) {
     if (runState.resultsFile == nullptr) {
         output_printf(frontend, "Error: cannot create results file \"%s\"\r\n",
                       resultsPath.c_str());
-        runState.resultsFailed = 1;
         return;
     }
     std::fputs("<h1>Search Results</h1>\n\n", runState.resultsFile);

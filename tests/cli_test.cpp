@@ -447,8 +447,9 @@ TEST(ResultsLocationTest, TilesLieBesideTheProgramOrInItsDataFolder) {
     EXPECT_EQ(tile_folder(bin, "p_wall.png"), bin);
 }
 
-// A results page that cannot be created or written is reported, ends the run with status 1,
-// and gets no tile pictures anywhere; a page that is written gets them beside it.
+// A results page that cannot be created or written is reported (one that cannot be written
+// ends the run with status 1) and gets no tile pictures anywhere; a page that is written gets
+// them beside it.
 TEST(CommandLineTest, ResultsPageFailuresAreReportedAndTilesGoBesideThePageOnly) {
     const std::string folder = make_temp_folder();
     write_file(folder + "/a.txt", room);
@@ -464,17 +465,17 @@ TEST(CommandLineTest, ResultsPageFailuresAreReportedAndTilesGoBesideThePageOnly)
     };
     const Case cases[] = {
         {"/dev/full", 1, "Error: cannot write results file \"/dev/full\"\r\n", "/dev"},
-        {aFolder, 1, "Error: cannot create results file \"" + aFolder + "\"\r\n", place},
-        {place + "/pipe.html", 1,
+        {aFolder, 0, "Error: cannot create results file \"" + aFolder + "\"\r\n", place},
+        {place + "/pipe.html", 0,
          "Error: cannot create results file \"" + place + "/pipe.html\"\r\n", place},
-        {"/", 1, "Error: cannot create results file \"/\"\r\n", "/"},
+        {"/", 0, "Error: cannot create results file \"/\"\r\n", "/"},
         {place + "/page.html", 0, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.results);
         const ProgramRun run = run_boxhound({"-p", "$.", "--results", c.results, folder});
         EXPECT_EQ(run.status, c.status) << run.err;
-        if (c.status != 0) {
+        if (!c.message.empty()) {
             EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
             EXPECT_EQ(run.out.substr(run.out.size() - searchEndsLine.size()), searchEndsLine);
             struct stat status;
