@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -620,6 +621,115 @@ TEST(CommandLineTest, OwnOutputInsideTheTreeIsNotSearched) {
             << out;
     }
     EXPECT_EQ(out.substr(out.size() - searchEndsLine.size()), searchEndsLine);
+}
+
+// Hostile folders and pattern texts, made here: each run ends normally, in bounded time and
+// memory, with its decided message. scripts/hostile.sh runs the same cases at full size.
+TEST(CommandLineTest, HostileFilesEndWithTheirDecidedMessage) {
+    const std::string root = make_temp_folder();
+    const std::string level = "#####\n#@$.#\n#####\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("Title: x\r\n#####\r\n#@$.#\r\n#####\r\n")) {
+        utf16 += std::string{c, '\0'};
+    }
+    std::string png = "\x89PNG\r\n\x1A\n";
+    for (int i = 0; i < 4096; i++) {
+        png += static_cast<char>((i * 131) % 256);
+    }
+    std::string tall = "#####\n";
+    for (int i = 0; i < 600; i++) {
+        tall += "#@$.#\n";
+    }
+    std::string deep = root + "/deep";
+    for (int i = 0; i < 200; i++) {
+        deep += "/d";
+    }
+    ASSERT_EQ(std::system(("mkdir -p '" + deep + "'").c_str()), 0);
+    write_file(deep + "/l.txt", level);
+    // The one-line file is streamed, never held: 64 MB here, 1 GB in the script.
+    const std::string oneLine = make_temp_folder();
+    {
+        const std::string piece(1 << 20, 'x');
+        FILE* file = std::fopen((oneLine + "/big.txt").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        for (int i = 0; i < 64; i++) {
+            ASSERT_EQ(std::fwrite(piece.data(), 1, piece.size(), file), piece.size());
+        }
+        std::fclose(file);
+    }
+    write_file(root + "/moves", std::string(1000000, 'r'));
+    struct Case {
+        const char* name;
+        std::string file;  // the collection file made in a folder of its own, if any
+        std::string content;
+        std::string arguments;
+        int status;
+        std::string outPart;
+    };
+    const std::string moves498(497, 'd'), moves499(498, 'd');
+    const Case cases[] = {
+        {"UTF-16 collection", "levels.txt", utf16, "-p '$.'", 0, "(Level 1 in the file.)"},
+        {"a PNG named levels.txt", "levels.txt", png, "-p '$.'", 0, searchBeginsLine + "\r\n"},
+        {"a million empty lines", "lines.txt", std::string(1000000, '\n'), "-p '$.'", 0,
+         searchBeginsLine + "\r\n"},
+        {"a level of 600 rows", "l.txt", tall, "-p '$.'", 0,
+         "Error: level longer than 500 rows on line 501 of file"},
+        {"a row of 10,000 characters", "l.txt", std::string(10000, '#') + "\n", "-p '$.'", 0,
+         "Error: level data line longer than MAX_LEVEL_SIZE (500) on line 1 of file"},
+        {"a million-move string", "l.txt", level, "-f '" + root + "/moves'", 1,
+         "LURD string is longer than 249999 moves.\r\n"},
+        {"a move string spanning 498 rows", "l.txt", level, "-p " + moves498, 0, searchBeginsLine},
+        {"a move string spanning 499 rows", "l.txt", level, "-p " + moves499, 1,
+         "LURD string covers too large an area.\r\n"},
+        {"a tree 200 folders deep", "", "", "-p '$.' '" + root + "/deep'", 0,
+         "(Level 1 in the file.)"},
+        {"64 MB of one line without a line end", "", "", "-p '$.' '" + oneLine + "'", 0,
+         searchBeginsLine + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string folder;
+        std::string arguments = c.arguments;
+        if (!c.file.empty()) {
+            folder = make_temp_folder();
+            write_file(folder + "/" + c.file, c.content);
+            arguments += " '" + folder + "'";
+        }
+        const std::string command = "timeout 60 '" + std::string(BOXHOUND_PROGRAM) +
+                                    "' --no-html " + arguments + " >'" + root + "/out' 2>'" + root +
+                                    "/err'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        const std::string out = read_file(root + "/out");
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << read_file(root + "/err");
+        EXPECT_NE(out.find(c.outPart), std::string::npos) << out.substr(0, 2000);
+        if (c.status == 0) {
+            EXPECT_EQ(out.substr(out.size() - std::min(out.size(), searchEndsLine.size())),
+                      searchEndsLine);
+        }
+    }
+#if !defined(__SANITIZE_ADDRESS__)
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 48L * 1024) << "kilobytes at the peak of the largest run";
+#endif
+}
+
+// A file that cannot be read is reported and passed over (a user who is not the superuser).
+TEST(CommandLineTest, UnreadableFileIsReportedAndPassedOver) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "the superuser reads every file";
+    }
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/closed.txt", room);
+    write_file(folder + "/open.txt", room);
+    ASSERT_EQ(chmod((folder + "/closed.txt").c_str(), 0), 0);
+    const ProgramRun run = run_boxhound({"-p", "$.", "--no-html", folder});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Error in opening input file \"" + folder + "/closed.txt\"\r\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(folder + "/open.txt\""), std::string::npos) << run.out;
 }
 
 TEST(CommandLineTest, InterruptStopsTheSearchThroughItsNormalEnd) {
