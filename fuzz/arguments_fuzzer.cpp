@@ -5,6 +5,7 @@
 
 #include "base/options.h"
 #include "cli/arguments.h"
+#include "testing/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> words = {"boxhound"};
@@ -25,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         argv.push_back(&each[0]);
     }
     argv.push_back(nullptr);
+    // The parser's messages go to the recording platform, kept off standard error.
+    recorded.quiet = true;
     reset_search_options();
     CommandLine commandLine;
     std::string error;

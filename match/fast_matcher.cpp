@@ -41,13 +41,6 @@ struct LevelBoards {
 
 thread_local LevelBoards threadBoards;
 
-inline int64_t count_bits(uint64_t x) {
-    x = x - ((x >> 1) & 0x5555555555555555ULL);
-    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
-    return static_cast<int64_t>((x * 0x0101010101010101ULL) >> 56);
-}
-
 // The set masks of 16 cells of a row: bit i of masks[s] is set when cell i is in set s.
 inline void classify16(const FastPattern& fast, const unsigned char* cells, uint32_t* masks) {
     const std::size_t sets = fast.sets.size();
