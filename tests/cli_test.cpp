@@ -38,6 +38,25 @@ struct ProgramRun {
     int status = -1;
 };
 
+// Starts boxhound with `arguments` and the file actions given (which it destroys); 0 when it
+// cannot start.
+pid_t spawn_boxhound(const std::vector<std::string>& arguments,
+                     posix_spawn_file_actions_t* actions) {
+    std::vector<std::string> words = {BOXHOUND_PROGRAM};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(&word[0]);
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int failed =
+        posix_spawn(&child, BOXHOUND_PROGRAM, actions, nullptr, argv.data(), environ);
+    EXPECT_EQ(failed, 0);
+    posix_spawn_file_actions_destroy(actions);
+    return failed == 0 ? child : 0;
+}
+
 // Runs boxhound with `arguments`, feeding `input` to its standard input. When `interruptAfter`
 // is set, sends SIGINT once that much output has arrived. With `errOnTerminal`, standard error
 // is a pseudo-terminal instead of a pipe.
@@ -64,16 +83,7 @@ ProgramRun run_boxhound(const std::vector<std::string>& arguments, const std::st
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
         posix_spawn_file_actions_addclose(&actions, fd);
     }
-    std::vector<std::string> words = {BOXHOUND_PROGRAM};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(&word[0]);
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    EXPECT_EQ(posix_spawn(&child, BOXHOUND_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t child = spawn_boxhound(arguments, &actions);
     close(in[0]);
     close(out[1]);
     close(err[1]);
@@ -546,16 +556,8 @@ TEST(CommandLineTest, FileNamesCannotDriveTheTerminal) {
     posix_spawn_file_actions_adddup2(&actions, side, 2);
     posix_spawn_file_actions_addclose(&actions, side);
     posix_spawn_file_actions_addclose(&actions, terminal);
-    std::vector<std::string> words = {BOXHOUND_PROGRAM};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(&word[0]);
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, BOXHOUND_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t child = spawn_boxhound(arguments, &actions);
+    ASSERT_GT(child, 0);
     close(side);
     std::string shown;
     char buffer[4096];
