@@ -21,27 +21,29 @@ int64_t find_man(const char* cells, int64_t size) {
     return -1;
 }
 
-// A grid in a working buffer.
-struct Grid {
-    std::vector<char> cells;
+// A grid written as rows, each ended with LF: cell (r, c) is text[r * (cols + 1) + c].
+struct Written {
+    std::vector<char> text;
     int32_t rows = 0;
     int32_t cols = 0;
+
+    int64_t stride() const { return cols + 1; }
+    std::size_t size() const {
+        return static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols + 1);
+    }
 };
 
-// The buffers of one thread.
+// The buffers of one thread, kept from one level to the next.
 struct Scratch {
     std::vector<unsigned char> reached;
     std::vector<int64_t> stack;
-    // The level as read inside a ring of cells the fill does not enter, and its marks.
-    std::vector<char> padded;
-    std::vector<unsigned char> paddedReached;
-    std::vector<int32_t> cellStack;
     // The reached and enterable cells of each row, as bits.
     std::vector<uint64_t> rowReach;
     std::vector<uint64_t> rowOpen;
-    Grid playable;
-    Grid lifted;
-    std::string text;
+    // The playable form, its copy with the man lifted off, and the canonical form.
+    Written playable;
+    Written lifted;
+    Written canonical;
 };
 
 Scratch& scratch() {
@@ -59,7 +61,13 @@ int64_t oriented_source(int32_t rows, int32_t cols, int orientation, int32_t i, 
     return swap ? static_cast<int64_t>(jj) * cols + ii : static_cast<int64_t>(ii) * cols + jj;
 }
 
-bool is_fill_cell(char c) { return c == ' ' || c == '.' || c == '$' || c == '*'; }
+// What the fills enter (as function objects, so that each fill is compiled with its own).
+struct FillCell {
+    bool operator()(char c) const { return c == ' ' || c == '.' || c == '$' || c == '*'; }
+};
+struct FloorCell {
+    bool operator()(char c) const { return c == ' ' || c == '.'; }
+};
 
 // The rows and columns the reached cells span.
 struct Span {
@@ -69,24 +77,26 @@ struct Span {
     int32_t right;
 };
 
-// The fill of a level at most 64 columns wide, a row at a time: each row's reached cells are
-// the bits of a word, spread to the cells beside and above and below them that the fill enters,
-// in passes down and up the level until a pass changes nothing.
+// The fill of the columns firstCol .. firstCol + width - 1 (width at most 64) of a grid whose
+// row r starts at cells + r * stride, a row at a time: each row's reached cells are the bits of
+// a word (bit c for column firstCol + c), spread to the cells beside and above and below them
+// that the fill enters, in passes down and up the grid until a pass changes nothing. The fill
+// starts at (startRow, startCol), whatever that cell holds. The span is in bit numbers.
 template <typename Passable>
-Span fill_by_rows(const char* cells, int32_t rows, int32_t cols, int64_t start,
-                  std::vector<uint64_t>& reach, std::vector<uint64_t>& open, Passable passable) {
+Span fill_by_rows(const char* cells, int64_t stride, int32_t rows, int32_t firstCol, int32_t width,
+                  int32_t startRow, int32_t startCol, std::vector<uint64_t>& reach,
+                  std::vector<uint64_t>& open, Passable passable) {
     reach.assign(static_cast<std::size_t>(rows), 0);
-    open.assign(static_cast<std::size_t>(rows), 0);
+    open.resize(static_cast<std::size_t>(rows));
     for (int32_t r = 0; r < rows; r++) {
-        const char* row = cells + static_cast<std::size_t>(r) * cols;
+        const char* row = cells + r * stride + firstCol;
         uint64_t bits = 0;
-        for (int32_t c = 0; c < cols; c++) {
+        for (int32_t c = 0; c < width; c++) {
             bits |= static_cast<uint64_t>(passable(row[c])) << c;
         }
         open[r] = bits;
     }
-    const int32_t startRow = static_cast<int32_t>(start / cols);
-    reach[startRow] = uint64_t{1} << (start % cols);
+    reach[startRow] = uint64_t{1} << (startCol - firstCol);
     // The man's own cell is in whatever it holds.
     open[startRow] |= reach[startRow];
     auto spread = [&](int32_t r) {
@@ -114,14 +124,17 @@ Span fill_by_rows(const char* cells, int32_t rows, int32_t cols, int64_t start,
     };
     for (bool changed = true; changed;) {
         changed = false;
-        for (int32_t r = 0; r < rows; r++) {
+        for (int32_t r = startRow; r < rows; r++) {
             changed = spread(r) || changed;
         }
         for (int32_t r = rows - 1; r >= 0; r--) {
             changed = spread(r) || changed;
         }
+        for (int32_t r = 0; r < startRow; r++) {
+            changed = spread(r) || changed;
+        }
     }
-    Span span = {rows, -1, cols, -1};
+    Span span = {rows, -1, 64, -1};
     for (int32_t r = 0; r < rows; r++) {
         if (reach[r] != 0) {
             span.top = r < span.top ? r : span.top;
@@ -135,27 +148,73 @@ Span fill_by_rows(const char* cells, int32_t rows, int32_t cols, int64_t start,
     return span;
 }
 
-// The playable form of `level` into `form`; false when it holds no man. Levels wider than a
-// word are filled cell by cell, inside a ring of NUL cells so that the fill needs no bounds.
-bool make_playable(const Level* level, Grid& form, int32_t* originRow, int32_t* originCol) {
+// The fill of a grid whose row r starts at cells + r * stride, cell by cell, into `reached`
+// (one byte a cell, same stride): the cells outside the grid are never entered.
+template <typename Passable>
+void fill_by_cells(const char* cells, int64_t stride, int32_t rows, int32_t cols, int64_t start,
+                   std::vector<unsigned char>& reached, std::vector<int64_t>& stack,
+                   Passable passable) {
+    reached.assign(static_cast<std::size_t>(rows * stride), 0);
+    stack.clear();
+    reached[start] = 1;
+    stack.push_back(start);
+    while (!stack.empty()) {
+        const int64_t index = stack.back();
+        stack.pop_back();
+        const int32_t row = static_cast<int32_t>(index / stride);
+        const int32_t col = static_cast<int32_t>(index % stride);
+        auto visit = [&](int64_t next) {
+            if (!reached[next] && passable(cells[next])) {
+                reached[next] = 1;
+                stack.push_back(next);
+            }
+        };
+        if (row > 0) {
+            visit(index - stride);
+        }
+        if (col + 1 < cols) {
+            visit(index + 1);
+        }
+        if (row + 1 < rows) {
+            visit(index + stride);
+        }
+        if (col > 0) {
+            visit(index - 1);
+        }
+    }
+}
+
+// Sets `form` to a rows x cols grid of wall, its rows ended with LF.
+void fill_with_wall(Written& form, int32_t rows, int32_t cols) {
+    form.rows = rows;
+    form.cols = cols;
+    form.text.assign(form.size(), '#');
+    for (int32_t r = 0; r < rows; r++) {
+        form.text[static_cast<std::size_t>(r * form.stride() + cols)] = '\n';
+    }
+}
+
+// The playable form of `level` written into `form`; false when it holds no man. `man`
+// receives the man's cell in the form, `originRow` and `originCol` the place in `level` of the
+// form's top-left cell.
+bool make_playable(const Level* level, Written& form, int64_t* man, int32_t* originRow,
+                   int32_t* originCol) {
     const int32_t rows = level->rows;
     const int32_t cols = level->cols;
     const int64_t start = find_man(level->cells, static_cast<int64_t>(rows) * cols);
     if (start < 0) {
         return false;
     }
+    const int32_t startRow = static_cast<int32_t>(start / cols);
+    const int32_t startCol = static_cast<int32_t>(start % cols);
     Scratch& work = scratch();
     if (cols <= 64) {
-        const Span span = fill_by_rows(level->cells, rows, cols, start, work.rowReach, work.rowOpen,
-                                       is_fill_cell);
-        form.rows = span.bottom - span.top + 3;
-        form.cols = span.right - span.left + 3;
-        form.cells.assign(static_cast<std::size_t>(form.rows) * static_cast<std::size_t>(form.cols),
-                          '#');
+        const Span span = fill_by_rows(level->cells, cols, rows, 0, cols, startRow, startCol,
+                                       work.rowReach, work.rowOpen, FillCell());
+        fill_with_wall(form, span.bottom - span.top + 3, span.right - span.left + 3);
         for (int32_t r = span.top; r <= span.bottom; r++) {
             const char* from = level->cells + static_cast<std::size_t>(r) * cols;
-            char* to = form.cells.data() + static_cast<std::size_t>(r - span.top + 1) * form.cols +
-                       1 - span.left;
+            char* to = form.text.data() + (r - span.top + 1) * form.stride() + 1 - span.left;
             for (uint64_t bits = work.rowReach[r]; bits != 0; bits &= bits - 1) {
                 const int32_t c = __builtin_ctzll(bits);
                 to[c] = from[c];
@@ -163,87 +222,57 @@ bool make_playable(const Level* level, Grid& form, int32_t* originRow, int32_t* 
         }
         *originRow = span.top - 1;
         *originCol = span.left - 1;
-        return true;
-    }
-
-    const int32_t stride = cols + 2;
-    const std::size_t paddedSize = static_cast<std::size_t>(rows + 2) * stride;
-    work.padded.assign(paddedSize, '\0');
-    for (int32_t r = 0; r < rows; r++) {
-        std::memcpy(work.padded.data() + static_cast<std::size_t>(r + 1) * stride + 1,
-                    level->cells + static_cast<std::size_t>(r) * cols,
-                    static_cast<std::size_t>(cols));
-    }
-    work.paddedReached.assign(paddedSize, 0);
-    const char* cells = work.padded.data();
-    unsigned char* reached = work.paddedReached.data();
-    std::vector<int32_t>& stack = work.cellStack;
-    stack.clear();
-    const int32_t first = static_cast<int32_t>((start / cols + 1) * stride + start % cols + 1);
-    reached[first] = 1;
-    stack.push_back(first);
-    while (!stack.empty()) {
-        const int32_t index = stack.back();
-        stack.pop_back();
-        for (const int32_t next : {index - stride, index + 1, index + stride, index - 1}) {
-            if (!reached[next] && is_fill_cell(cells[next])) {
-                reached[next] = 1;
-                stack.push_back(next);
+    } else {
+        fill_by_cells(level->cells, cols, rows, cols, start, work.reached, work.stack, FillCell());
+        const unsigned char* reached = work.reached.data();
+        int32_t top = rows;
+        int32_t bottom = -1;
+        int32_t left = cols;
+        int32_t right = -1;
+        for (int32_t r = 0; r < rows; r++) {
+            const unsigned char* row = reached + static_cast<std::size_t>(r) * cols;
+            for (int32_t c = 0; c < cols; c++) {
+                if (row[c]) {
+                    top = r < top ? r : top;
+                    bottom = r;
+                    left = c < left ? c : left;
+                    break;
+                }
+            }
+            for (int32_t c = cols - 1; c >= 0; c--) {
+                if (row[c]) {
+                    right = c > right ? c : right;
+                    break;
+                }
             }
         }
-    }
-
-    // The rows and columns the reached cells span, in the padded grid.
-    int32_t top = rows + 1;
-    int32_t bottom = 0;
-    int32_t left = cols + 1;
-    int32_t right = 0;
-    for (int32_t r = 1; r <= rows; r++) {
-        const unsigned char* row = reached + static_cast<std::size_t>(r) * stride;
-        for (int32_t c = 1; c <= cols; c++) {
-            if (row[c]) {
-                top = r < top ? r : top;
-                bottom = r;
-                left = c < left ? c : left;
-                break;
+        fill_with_wall(form, bottom - top + 3, right - left + 3);
+        for (int32_t r = top; r <= bottom; r++) {
+            const std::size_t from = static_cast<std::size_t>(r) * cols;
+            char* to = form.text.data() + (r - top + 1) * form.stride() + 1;
+            for (int32_t c = left; c <= right; c++) {
+                if (reached[from + c]) {
+                    to[c - left] = level->cells[from + c];
+                }
             }
         }
-        for (int32_t c = cols; c >= 1; c--) {
-            if (row[c]) {
-                right = c > right ? c : right;
-                break;
-            }
-        }
+        *originRow = top - 1;
+        *originCol = left - 1;
     }
-    form.rows = bottom - top + 3;
-    form.cols = right - left + 3;
-    form.cells.assign(static_cast<std::size_t>(form.rows) * static_cast<std::size_t>(form.cols),
-                      '#');
-    for (int32_t r = top; r <= bottom; r++) {
-        const std::size_t from = static_cast<std::size_t>(r) * stride;
-        char* to = form.cells.data() + static_cast<std::size_t>(r - top + 1) * form.cols + 1;
-        for (int32_t c = left; c <= right; c++) {
-            if (reached[from + c]) {
-                to[c - left] = cells[from + c];
-            }
-        }
-    }
-    // The padded grid's row and column 1 are the level's 0.
-    *originRow = top - 2;
-    *originCol = left - 2;
+    *man = (startRow - *originRow) * form.stride() + startCol - *originCol;
     return true;
 }
 
-// Writes the rows of a grid, each ended with LF, into `text`.
-void write_rows(const char* cells, int32_t rows, int32_t cols, std::string& text) {
-    text.clear();
+// Writes the rows of a grid, each ended with LF.
+void write_rows(const char* cells, int32_t rows, int32_t cols, Written& form) {
+    fill_with_wall(form, rows, cols);
     for (int32_t r = 0; r < rows; r++) {
-        text.append(cells + static_cast<std::size_t>(r) * cols, static_cast<std::size_t>(cols));
-        text += '\n';
+        std::memcpy(form.text.data() + r * form.stride(),
+                    cells + static_cast<std::size_t>(r) * cols, static_cast<std::size_t>(cols));
     }
 }
 
-// One orientation of a playable form, its rows read from the form: row i starts at cell
+// One orientation of a written form, its rows read from the form: row i starts at cell
 // rowStart + i * rowStep and goes on by cellStep.
 struct Reading {
     int orientation;
@@ -256,7 +285,7 @@ struct Reading {
     int64_t manCell;
 };
 
-Reading reading_of(int32_t rows, int32_t cols, int orientation) {
+Reading reading_of(int32_t rows, int32_t cols, int64_t stride, int orientation) {
     Reading reading;
     reading.orientation = orientation;
     const bool swap = (orientation & 4) != 0;
@@ -264,8 +293,8 @@ Reading reading_of(int32_t rows, int32_t cols, int orientation) {
     reading.width = swap ? rows : cols;
     // A row of the orientation is a row of the form (or, swapped, a column), read forwards or
     // backwards; the rows follow each other downwards or upwards.
-    const int64_t along = swap ? cols : 1;
-    const int64_t across = swap ? 1 : cols;
+    const int64_t along = swap ? stride : 1;
+    const int64_t across = swap ? 1 : stride;
     const bool reverseCells = (orientation & 1) != 0;
     const bool reverseRows = (orientation & 2) != 0;
     reading.cellStep = reverseCells ? -along : along;
@@ -276,116 +305,159 @@ Reading reading_of(int32_t rows, int32_t cols, int orientation) {
     return reading;
 }
 
+// The first cell of the man's area in row-major order of each reading, from the area's bits:
+// bit c of area[r] is column c + 1 of row r (the form's first column is wall).
+void place_man_by_rows(const std::vector<uint64_t>& area, int32_t rows, int64_t stride,
+                       Reading* readings, int count) {
+    int32_t top = -1;
+    int32_t bottom = -1;
+    uint64_t all = 0;
+    for (int32_t r = 0; r < rows; r++) {
+        if (area[r] != 0) {
+            top = top < 0 ? r : top;
+            bottom = r;
+            all |= area[r];
+        }
+    }
+    const int32_t left = __builtin_ctzll(all);
+    const int32_t right = 63 - __builtin_clzll(all);
+    for (int k = 0; k < count; k++) {
+        Reading& reading = readings[k];
+        const bool reverseCells = (reading.orientation & 1) != 0;
+        const bool reverseRows = (reading.orientation & 2) != 0;
+        int32_t row = 0;
+        int32_t bit = 0;
+        if ((reading.orientation & 4) == 0) {
+            // The top or bottom row of the area, and its first or last cell.
+            row = reverseRows ? bottom : top;
+            bit = reverseCells ? 63 - __builtin_clzll(area[row]) : __builtin_ctzll(area[row]);
+        } else {
+            // The left or right column of the area, and its top or bottom cell.
+            bit = reverseRows ? right : left;
+            const uint64_t mask = uint64_t{1} << bit;
+            row = reverseCells ? bottom : top;
+            while ((area[row] & mask) == 0) {
+                row += reverseCells ? -1 : 1;
+            }
+        }
+        reading.manCell = row * stride + bit + 1;
+    }
+}
+
+// The same from an area of one byte a cell.
+void place_man_by_cells(const std::vector<unsigned char>& area, Reading* readings, int count) {
+    for (int k = 0; k < count; k++) {
+        Reading& reading = readings[k];
+        for (int32_t i = 0; i < reading.height && reading.manCell < 0; i++) {
+            int64_t cell = reading.rowStart + i * reading.rowStep;
+            for (int32_t j = 0; j < reading.width; j++, cell += reading.cellStep) {
+                if (area[cell]) {
+                    reading.manCell = cell;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 // The byte of the written text of `reading` for form cell `cell`.
-char shown(const char* cells, const Reading& reading, int64_t cell) {
+inline unsigned char shown(const char* cells, const Reading& reading, int64_t cell) {
     const char c = cells[cell];
     if (cell == reading.manCell) {
         return c == '.' ? '+' : '@';
     }
-    return c;
+    return static_cast<unsigned char>(c);
 }
 
-// True when the written text of `a` comes before that of `b`; both have the same width, so
-// their line ends fall in the same places.
-bool comes_first(const char* cells, const Reading& a, const Reading& b) {
-    const int32_t height = a.height < b.height ? a.height : b.height;
-    for (int32_t i = 0; i < height; i++) {
-        int64_t cellA = a.rowStart + i * a.rowStep;
-        int64_t cellB = b.rowStart + i * b.rowStep;
-        for (int32_t j = 0; j < a.width; j++, cellA += a.cellStep, cellB += b.cellStep) {
-            const unsigned char x = static_cast<unsigned char>(shown(cells, a, cellA));
-            const unsigned char y = static_cast<unsigned char>(shown(cells, b, cellB));
-            if (x != y) {
-                return x < y;
-            }
-        }
-    }
-    return a.height < b.height;
-}
-
-// The canonical form of the playable form `playable` written into `text`; returns the
-// orientation it was taken in.
-int canonical_text(const Grid& playable, std::string& text) {
+// The canonical form of the written playable form `playable`, whose man (if any) is at cell
+// `man`, written into `canonical`; returns the orientation it was taken in.
+int canonical_text(const Written& playable, int64_t man, Written& canonical) {
     Scratch& work = scratch();
-    Grid& lifted = work.lifted;
+    Written& lifted = work.lifted;
     lifted.rows = playable.rows;
     lifted.cols = playable.cols;
-    lifted.cells = playable.cells;
+    lifted.text = playable.text;
     const int32_t rows = lifted.rows;
     const int32_t cols = lifted.cols;
-    char* cells = lifted.cells.data();
-    const int64_t man = find_man(cells, static_cast<int64_t>(rows) * cols);
+    const int64_t stride = lifted.stride();
+    char* cells = lifted.text.data();
 
     // Every row of a playable form begins and ends with a wall and its first row is all wall,
     // so of two orientations of different widths the narrower writes LF where the wider still
-    // writes "#": only the orientations of the smaller width can come first.
+    // writes "#": only the orientations of the smaller width can come first. They all have
+    // the same height, and so their line ends fall in the same places.
     Reading candidates[orientationCount];
     int count = 0;
     for (int orientation = 0; orientation < orientationCount; orientation++) {
         const bool swap = (orientation & 4) != 0;
         const int32_t width = swap ? rows : cols;
         if (width == (rows < cols ? rows : cols)) {
-            candidates[count++] = reading_of(rows, cols, orientation);
+            candidates[count++] = reading_of(rows, cols, stride, orientation);
         }
     }
 
     if (man >= 0) {
         cells[man] = cells[man] == '+' ? '.' : ' ';
         // The man's area; the form's ring of wall keeps the fill inside it.
-        std::vector<unsigned char>& area = work.reached;
-        area.assign(static_cast<std::size_t>(rows) * cols, 0);
-        auto isFloor = [](char c) { return c == ' ' || c == '.'; };
-        if (cols <= 64) {
-            fill_by_rows(cells, rows, cols, man, work.rowReach, work.rowOpen, isFloor);
-            for (int32_t r = 0; r < rows; r++) {
-                for (uint64_t bits = work.rowReach[r]; bits != 0; bits &= bits - 1) {
-                    area[static_cast<std::size_t>(r) * cols + __builtin_ctzll(bits)] = 1;
-                }
-            }
+        const int32_t manRow = static_cast<int32_t>(man / stride);
+        const int32_t manCol = static_cast<int32_t>(man % stride);
+        if (cols - 2 <= 64) {
+            fill_by_rows(cells, stride, rows, 1, cols - 2, manRow, manCol, work.rowReach,
+                         work.rowOpen, FloorCell());
+            place_man_by_rows(work.rowReach, rows, stride, candidates, count);
         } else {
-            std::vector<int64_t>& stack = work.stack;
-            stack.clear();
-            area[man] = 1;
-            stack.push_back(man);
-            while (!stack.empty()) {
-                const int64_t index = stack.back();
-                stack.pop_back();
-                for (const int64_t next : {index - cols, index + 1, index + cols, index - 1}) {
-                    if (!area[next] && isFloor(cells[next])) {
-                        area[next] = 1;
-                        stack.push_back(next);
-                    }
-                }
-            }
-        }
-        for (int k = 0; k < count; k++) {
-            Reading& reading = candidates[k];
-            for (int32_t i = 0; i < reading.height && reading.manCell < 0; i++) {
-                int64_t cell = reading.rowStart + i * reading.rowStep;
-                for (int32_t j = 0; j < reading.width; j++, cell += reading.cellStep) {
-                    if (area[cell]) {
-                        reading.manCell = cell;
-                        break;
-                    }
-                }
-            }
+            fill_by_cells(cells, stride, rows, cols, man, work.reached, work.stack, FloorCell());
+            place_man_by_cells(work.reached, candidates, count);
         }
     }
 
-    int best = 0;
-    for (int k = 1; k < count; k++) {
-        if (comes_first(cells, candidates[k], candidates[best])) {
-            best = k;
+    // The smallest text, read a byte at a time from every candidate still in the running; of
+    // equal texts the first orientation.
+    int alive[orientationCount];
+    int64_t at[orientationCount];
+    for (int k = 0; k < count; k++) {
+        alive[k] = k;
+        at[k] = candidates[k].rowStart;
+    }
+    int aliveCount = count;
+    const int32_t height = candidates[0].height;
+    const int32_t width = candidates[0].width;
+    for (int32_t i = 0; i < height && aliveCount > 1; i++) {
+        for (int k = 0; k < aliveCount; k++) {
+            at[k] = candidates[alive[k]].rowStart + i * candidates[alive[k]].rowStep;
+        }
+        for (int32_t j = 0; j < width && aliveCount > 1; j++) {
+            unsigned char bytes[orientationCount];
+            unsigned char least = 255;
+            for (int k = 0; k < aliveCount; k++) {
+                const Reading& reading = candidates[alive[k]];
+                bytes[k] = shown(cells, reading, at[k]);
+                least = bytes[k] < least ? bytes[k] : least;
+                at[k] += reading.cellStep;
+            }
+            int kept = 0;
+            for (int k = 0; k < aliveCount; k++) {
+                if (bytes[k] == least) {
+                    alive[kept] = alive[k];
+                    at[kept] = at[k];
+                    kept++;
+                }
+            }
+            aliveCount = kept;
         }
     }
-    const Reading& chosen = candidates[best];
-    text.clear();
+
+    const Reading& chosen = candidates[alive[0]];
+    canonical.rows = chosen.height;
+    canonical.cols = chosen.width;
+    canonical.text.resize(canonical.size());
+    char* to = canonical.text.data();
     for (int32_t i = 0; i < chosen.height; i++) {
         int64_t cell = chosen.rowStart + i * chosen.rowStep;
         for (int32_t j = 0; j < chosen.width; j++, cell += chosen.cellStep) {
-            text += shown(cells, chosen, cell);
+            *to++ = static_cast<char>(shown(cells, chosen, cell));
         }
-        text += '\n';
+        *to++ = '\n';
     }
     return chosen.orientation;
 }
@@ -411,10 +483,18 @@ LevelId text_id_of(const Level* level) {
     return hash;
 }
 
-Level* level_of(const Grid& grid) {
-    Level* level = allocate_level(grid.rows, grid.cols);
-    std::memcpy(level->cells, grid.cells.data(), grid.cells.size());
+// A new Level of the written form.
+Level* level_of(const Written& form) {
+    Level* level = allocate_level(form.rows, form.cols);
+    for (int32_t r = 0; r < form.rows; r++) {
+        std::memcpy(level->cells + static_cast<std::size_t>(r) * form.cols,
+                    form.text.data() + r * form.stride(), static_cast<std::size_t>(form.cols));
+    }
     return level;
+}
+
+LevelId digest_of(const Written& form) {
+    return md5_prefix64(md5_digest(form.text.data(), form.size()));
 }
 
 }  // namespace
@@ -445,10 +525,11 @@ void oriented_source_cell(int32_t rows, int32_t cols, int orientation, int32_t r
 }
 
 Level* playable_form(const Level* level, int32_t* originRow, int32_t* originCol) {
-    Grid& form = scratch().playable;
+    Written& form = scratch().playable;
+    int64_t man = 0;
     int32_t row = 0;
     int32_t col = 0;
-    if (!make_playable(level, form, &row, &col)) {
+    if (!make_playable(level, form, &man, &row, &col)) {
         return nullptr;
     }
     if (originRow != nullptr && originCol != nullptr) {
@@ -459,41 +540,36 @@ Level* playable_form(const Level* level, int32_t* originRow, int32_t* originCol)
 }
 
 Level* canonical_form(const Level* playable) {
-    Grid form;
-    form.rows = playable->rows;
-    form.cols = playable->cols;
-    form.cells.assign(playable->cells,
-                      playable->cells + static_cast<std::size_t>(form.rows) * form.cols);
-    std::string text;
-    const int orientation = canonical_text(form, text);
-    const bool swap = (orientation & 4) != 0;
-    Level* result = allocate_level(swap ? form.cols : form.rows, swap ? form.rows : form.cols);
-    for (int32_t i = 0; i < result->rows; i++) {
-        std::memcpy(result->cells + static_cast<std::size_t>(i) * result->cols,
-                    text.data() + static_cast<std::size_t>(i) * (result->cols + 1),
-                    static_cast<std::size_t>(result->cols));
-    }
-    return result;
+    Written form;
+    write_rows(playable->cells, playable->rows, playable->cols, form);
+    const int64_t man = find_man(form.text.data(), static_cast<int64_t>(form.size()));
+    Written canonical;
+    canonical_text(form, man, canonical);
+    return level_of(canonical);
 }
 
 std::string written_rows(const Level* level) {
-    std::string text;
-    write_rows(level->cells, level->rows, level->cols, text);
-    return text;
+    Written form;
+    write_rows(level->cells, level->rows, level->cols, form);
+    return std::string(form.text.data(), form.size());
 }
 
 bool level_ids(const Level* level, LevelIds* ids) {
     Scratch& work = scratch();
+    int64_t man = 0;
     int32_t originRow = 0;
     int32_t originCol = 0;
-    if (!make_playable(level, work.playable, &originRow, &originCol)) {
+    if (!make_playable(level, work.playable, &man, &originRow, &originCol)) {
         return false;
     }
     ids->text = text_id_of(level);
-    write_rows(work.playable.cells.data(), work.playable.rows, work.playable.cols, work.text);
-    ids->exact = md5_prefix64(md5_digest(work.text));
-    canonical_text(work.playable, work.text);
-    ids->unique = md5_prefix64(md5_digest(work.text));
+    ids->exact = digest_of(work.playable);
+    canonical_text(work.playable, man, work.canonical);
+    // Often the level is already in its canonical form: one digest serves both.
+    const bool same = work.canonical.size() == work.playable.size() &&
+                      std::memcmp(work.canonical.text.data(), work.playable.text.data(),
+                                  work.playable.size()) == 0;
+    ids->unique = same ? ids->exact : digest_of(work.canonical);
     return true;
 }
 
