@@ -7,11 +7,26 @@
 
 namespace {
 
-// The smallest catalog index in order[begin, end).
-uint32_t first_read(const std::vector<uint32_t>& order, std::size_t begin, std::size_t end) {
-    return *std::min_element(order.begin() + static_cast<std::ptrdiff_t>(begin),
-                             order.begin() + static_cast<std::ptrdiff_t>(end));
-}
+// A level's identities, in the order that groups them.
+struct SortKey {
+    LevelId unique;
+    LevelId exact;
+    LevelId text;
+    uint32_t level;
+
+    bool operator<(const SortKey& other) const {
+        if (unique != other.unique) {
+            return unique < other.unique;
+        }
+        if (exact != other.exact) {
+            return exact < other.exact;
+        }
+        if (text != other.text) {
+            return text < other.text;
+        }
+        return level < other.level;
+    }
+};
 
 int32_t add_group(std::vector<DuplicateGroup>& groups, int tier, std::vector<GroupMember> members) {
     std::sort(members.begin(), members.end(),
@@ -33,55 +48,54 @@ GroupMember member(uint32_t level, int32_t standsFor) {
 }  // namespace
 
 DuplicateGroups group_identical_levels(const LevelCatalog& catalog) {
-    const std::deque<CatalogLevel>& levels = catalog.levels;
-    std::vector<uint32_t> order(levels.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&levels](uint32_t a, uint32_t b) {
-        const LevelIds& x = levels[a].ids;
-        const LevelIds& y = levels[b].ids;
-        if (x.unique != y.unique) {
-            return x.unique < y.unique;
-        }
-        if (x.exact != y.exact) {
-            return x.exact < y.exact;
-        }
-        if (x.text != y.text) {
-            return x.text < y.text;
-        }
-        return a < b;
-    });
+    // The identities copied out of the catalog and sorted: equal ones fall together, and
+    // within them the levels come in reading order.
+    const std::size_t count = catalog.levels.size();
+    std::vector<SortKey> keys(count);
+    for (std::size_t i = 0; i < count; i++) {
+        const LevelIds& ids = catalog.levels[i].ids;
+        keys[i] = {ids.unique, ids.exact, ids.text, static_cast<uint32_t>(i)};
+    }
+    std::sort(keys.begin(), keys.end());
 
     DuplicateGroups result;
     std::vector<DuplicateGroup> groups;
     std::vector<std::pair<uint32_t, int32_t>> firsts;
-    const std::size_t count = order.size();
+    firsts.reserve(count);
+    std::vector<GroupMember> exactFirsts;
+    std::vector<GroupMember> textFirsts;
     std::size_t uniqueBegin = 0;
     while (uniqueBegin < count) {
-        const LevelId unique = levels[order[uniqueBegin]].ids.unique;
-        std::vector<GroupMember> exactFirsts;
+        const LevelId unique = keys[uniqueBegin].unique;
+        exactFirsts.clear();
+        uint32_t uniqueFirst = keys[uniqueBegin].level;
         std::size_t exactBegin = uniqueBegin;
-        while (exactBegin < count && levels[order[exactBegin]].ids.unique == unique) {
-            const LevelId exact = levels[order[exactBegin]].ids.exact;
-            std::vector<GroupMember> textFirsts;
+        while (exactBegin < count && keys[exactBegin].unique == unique) {
+            const LevelId exact = keys[exactBegin].exact;
+            textFirsts.clear();
+            uint32_t exactFirst = keys[exactBegin].level;
             std::size_t textBegin = exactBegin;
             int32_t onlyTextGroup = -1;
-            while (textBegin < count && levels[order[textBegin]].ids.unique == unique &&
-                   levels[order[textBegin]].ids.exact == exact) {
-                const LevelId text = levels[order[textBegin]].ids.text;
-                std::size_t textEnd = textBegin;
-                std::vector<GroupMember> copies;
-                while (textEnd < count && levels[order[textEnd]].ids.unique == unique &&
-                       levels[order[textEnd]].ids.exact == exact &&
-                       levels[order[textEnd]].ids.text == text) {
-                    copies.push_back(member(order[textEnd], -1));
+            while (textBegin < count && keys[textBegin].unique == unique &&
+                   keys[textBegin].exact == exact) {
+                const LevelId text = keys[textBegin].text;
+                std::size_t textEnd = textBegin + 1;
+                while (textEnd < count && keys[textEnd].unique == unique &&
+                       keys[textEnd].exact == exact && keys[textEnd].text == text) {
                     textEnd++;
                 }
-                // Sorted by index within one text: the first copy is the first read.
+                // In reading order within one text: the first copy is the first read.
                 int32_t textGroup = -1;
-                if (copies.size() >= 2) {
-                    textGroup = add_group(groups, tierSameText, copies);
+                if (textEnd - textBegin >= 2) {
+                    std::vector<GroupMember> copies;
+                    copies.reserve(textEnd - textBegin);
+                    for (std::size_t k = textBegin; k < textEnd; k++) {
+                        copies.push_back(member(keys[k].level, -1));
+                    }
+                    textGroup = add_group(groups, tierSameText, std::move(copies));
                 }
-                textFirsts.push_back(member(order[textBegin], textGroup));
+                textFirsts.push_back(member(keys[textBegin].level, textGroup));
+                exactFirst = std::min(exactFirst, keys[textBegin].level);
                 onlyTextGroup = textGroup;
                 textBegin = textEnd;
             }
@@ -91,14 +105,15 @@ DuplicateGroups group_identical_levels(const LevelCatalog& catalog) {
             } else {
                 exactGroup = onlyTextGroup;
             }
-            exactFirsts.push_back(member(first_read(order, exactBegin, textBegin), exactGroup));
+            exactFirsts.push_back(member(exactFirst, exactGroup));
+            uniqueFirst = std::min(uniqueFirst, exactFirst);
             exactBegin = textBegin;
         }
         int32_t uniqueGroup = exactFirsts.size() == 1 ? exactFirsts[0].standsFor : -1;
         if (exactFirsts.size() >= 2) {
             uniqueGroup = add_group(groups, tierSameUniqueId, exactFirsts);
         }
-        firsts.emplace_back(first_read(order, uniqueBegin, exactBegin), uniqueGroup);
+        firsts.emplace_back(uniqueFirst, uniqueGroup);
         uniqueBegin = exactBegin;
     }
 

@@ -82,43 +82,150 @@ void take_other_line(LevelCatalog& catalog, CatalogState& state, const char* tex
     }
 }
 
-void take_level(LevelCatalog& catalog, CatalogState& state, const WalkedLevel& walked) {
+// Two hashes of a grid as read, its size included, eight cells at a time.
+struct GridHash {
+    uint64_t first;
+    uint64_t second;
+};
+
+GridHash grid_hash(const char* cells, int32_t rows, int32_t cols) {
+    const uint64_t firstMultiplier = 0x9E3779B97F4A7C15ULL;
+    const uint64_t secondMultiplier = 0xC2B2AE3D27D4EB4FULL;
+    const uint64_t size64 =
+        static_cast<uint64_t>(static_cast<uint32_t>(rows)) << 32 | static_cast<uint32_t>(cols);
+    uint64_t first = size64 * firstMultiplier;
+    uint64_t second = (size64 ^ 0x165667B19E3779F9ULL) * secondMultiplier;
+    const std::size_t size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    auto add = [&](uint64_t word) {
+        first = (first ^ word) * firstMultiplier;
+        first ^= first >> 29;
+        second = (second + word) * secondMultiplier;
+        second ^= second >> 31;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, cells + i, 8);
+        add(word);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, cells + i, size - i);
+    add(tail);
+    return {first ^ first >> 32, second ^ second >> 33};
+}
+
+// The grids catalogued so far, each once, by their hashes: a level whose grid is already there
+// takes the identities of the first level that had it, and its grid when grids are kept.
+struct GridTable {
+    struct Slot {
+        // The first hash, and 32 bits of the second.
+        uint64_t first;
+        uint32_t second;
+        // The catalog index of the first level with the grid, plus one; 0 for an empty slot.
+        uint32_t level;
+    };
+    std::vector<Slot> slots = std::vector<Slot>(1024, Slot{0, 0, 0});
+    std::size_t used = 0;
+};
+
+// The catalog index of an earlier level with the grid `level` (whose hashes are `hash`), or -1
+// after noting that level `index` has it. With the grids kept, the two grids are compared; else
+// the hashes (96 bits of them) stand for the grid.
+int64_t find_or_add_grid(GridTable& table, const LevelCatalog& catalog, const Level* level,
+                         GridHash hash, uint32_t index) {
+    const std::size_t size =
+        static_cast<std::size_t>(level->rows) * static_cast<std::size_t>(level->cols);
+    std::size_t mask = table.slots.size() - 1;
+    const uint32_t second = static_cast<uint32_t>(hash.second);
+    std::size_t at = hash.first & mask;
+    for (; table.slots[at].level != 0; at = (at + 1) & mask) {
+        const GridTable::Slot& slot = table.slots[at];
+        if (slot.first != hash.first || slot.second != second) {
+            continue;
+        }
+        const CatalogLevel& other = catalog.levels[slot.level - 1];
+        if (other.rows == level->rows && other.cols == level->cols &&
+            (!catalog.gridsKept ||
+             std::memcmp(catalog_cells(catalog, slot.level - 1), level->cells, size) == 0)) {
+            return slot.level - 1;
+        }
+    }
+    table.slots[at] = {hash.first, second, index + 1};
+    table.used++;
+    if (table.used * 2 > table.slots.size()) {
+        std::vector<GridTable::Slot> old(table.slots.size() * 2, GridTable::Slot{0, 0, 0});
+        old.swap(table.slots);
+        mask = table.slots.size() - 1;
+        for (const GridTable::Slot& slot : old) {
+            if (slot.level != 0) {
+                std::size_t to = slot.first & mask;
+                while (table.slots[to].level != 0) {
+                    to = (to + 1) & mask;
+                }
+                table.slots[to] = slot;
+            }
+        }
+    }
+    return -1;
+}
+
+// Catalogues a level; returns the index of an earlier level with the same grid, or -1 when
+// its grid is new (or it is not valid).
+int64_t take_level(LevelCatalog& catalog, CatalogState& state, GridTable& table,
+                   const WalkedLevel& walked) {
     catalog.levelsRead++;
     CatalogLevel entry;
     if (walked.validity != 0) {
         catalog.invalidLevels++;
         state = CatalogState();
-        return;
+        return -1;
     }
+    const Level* level = walked.level;
     entry.file = static_cast<uint32_t>(catalog.files.size() - 1);
     entry.levelNumber = walked.levelNumber;
     entry.firstLine = walked.firstLine;
     entry.lastLine = walked.lastLine;
-    entry.rows = walked.level->rows;
-    entry.cols = walked.level->cols;
-    const std::size_t size =
-        static_cast<std::size_t>(entry.rows) * static_cast<std::size_t>(entry.cols);
-    if (catalog.grids.empty() || catalog.lastBlockUsed + size > gridBlockSize) {
-        catalog.grids.emplace_back(new char[gridBlockSize]);
-        catalog.lastBlockUsed = 0;
+    entry.rows = level->rows;
+    entry.cols = level->cols;
+    const uint32_t index = static_cast<uint32_t>(catalog.levels.size());
+    const int64_t same = find_or_add_grid(table, catalog, level,
+                                          grid_hash(level->cells, level->rows, level->cols), index);
+    if (same >= 0) {
+        entry.gridOffset = catalog.levels[static_cast<std::size_t>(same)].gridOffset;
+    } else if (catalog.gridsKept) {
+        const std::size_t size =
+            static_cast<std::size_t>(entry.rows) * static_cast<std::size_t>(entry.cols);
+        if (catalog.grids.empty() || catalog.lastBlockUsed + size > gridBlockSize) {
+            catalog.grids.emplace_back(new char[gridBlockSize]);
+            catalog.lastBlockUsed = 0;
+        }
+        entry.gridOffset = (catalog.grids.size() - 1) * gridBlockSize + catalog.lastBlockUsed;
+        std::memcpy(catalog.grids.back().get() + catalog.lastBlockUsed, level->cells, size);
+        catalog.lastBlockUsed += size;
     }
-    entry.gridOffset = (catalog.grids.size() - 1) * gridBlockSize + catalog.lastBlockUsed;
-    std::memcpy(catalog.grids.back().get() + catalog.lastBlockUsed, walked.level->cells, size);
-    catalog.lastBlockUsed += size;
     store_text(catalog, state.lastComment, entry.titleOffset, entry.titleLength);
     entry.authorOffset = catalog.texts.size();
     catalog.levels.push_back(entry);
     state = CatalogState();
-    state.lastLevel = static_cast<int64_t>(catalog.levels.size() - 1);
+    state.lastLevel = static_cast<int64_t>(index);
+    return same;
 }
 
 // One level whose identities are to be computed, and then its identities.
 struct IdJob {
+    // The grid: kept in the catalog, or else at `offset` of its batch's cells.
     const char* cells;
+    std::size_t offset;
     int32_t rows;
     int32_t cols;
     std::size_t index;
     LevelIds ids;
+};
+
+// Levels handed over together, with the grids of those the catalog does not keep.
+struct IdBatch {
+    std::vector<IdJob> jobs;
+    std::vector<char> cells;
 };
 
 // The identities computed beside the walk: the walk hands over batches of levels, workers take
@@ -126,25 +233,59 @@ struct IdJob {
 struct IdWork {
     std::mutex mutex;
     std::condition_variable ready;
-    std::vector<std::vector<IdJob>> waiting;
-    std::vector<std::vector<IdJob>> done;
+    std::vector<IdBatch> waiting;
+    std::vector<IdBatch> done;
+    // Cell buffers of batches done, kept for the batches to come.
+    std::vector<std::vector<char>> spare;
     bool walkDone = false;
     // The batch the walk is filling.
-    std::vector<IdJob> filling;
+    IdBatch filling;
 };
 
 constexpr std::size_t idBatchSize = 256;
 
+// Computes the identities of `batch` with the lock let go, and files it as done.
+void compute_batch(IdWork& work, IdBatch batch, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    for (IdJob& job : batch.jobs) {
+        const char* cells = job.cells != nullptr ? job.cells : batch.cells.data() + job.offset;
+        Level level = {const_cast<char*>(cells), job.rows, job.cols};
+        level_ids(&level, &job.ids);
+    }
+    lock.lock();
+    // The grids are done with; their buffer serves the batches to come.
+    batch.cells.clear();
+    if (batch.cells.capacity() != 0) {
+        work.spare.push_back(std::move(batch.cells));
+    }
+    work.done.push_back(std::move(batch));
+}
+
+// With more batches than this waiting, the walk computes the one it hands over itself: the
+// identities are then the slower part, and the grids that wait for them stay few.
+constexpr std::size_t maxWaiting = 4;
+
 void hand_over(IdWork& work) {
-    if (work.filling.empty()) {
+    if (work.filling.jobs.empty()) {
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(work.mutex);
-        work.waiting.push_back(std::move(work.filling));
+    std::unique_lock<std::mutex> lock(work.mutex);
+    IdBatch batch = std::move(work.filling);
+    work.filling = IdBatch();
+    const bool waits = work.waiting.size() < maxWaiting;
+    if (waits) {
+        work.waiting.push_back(std::move(batch));
+    } else {
+        compute_batch(work, std::move(batch), lock);
     }
-    work.filling.clear();
-    work.ready.notify_one();
+    if (!work.spare.empty()) {
+        work.filling.cells = std::move(work.spare.back());
+        work.spare.pop_back();
+    }
+    lock.unlock();
+    if (waits) {
+        work.ready.notify_one();
+    }
 }
 
 // Takes batches until none is left and the walk is done.
@@ -155,23 +296,21 @@ void compute_batches(IdWork& work) {
         if (work.waiting.empty()) {
             return;
         }
-        std::vector<IdJob> batch = std::move(work.waiting.back());
+        IdBatch batch = std::move(work.waiting.back());
         work.waiting.pop_back();
-        lock.unlock();
-        for (IdJob& job : batch) {
-            Level level = {const_cast<char*>(job.cells), job.rows, job.cols};
-            level_ids(&level, &job.ids);
-        }
-        lock.lock();
-        work.done.push_back(std::move(batch));
+        compute_batch(work, std::move(batch), lock);
     }
 }
 
 }  // namespace
 
 WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCatalog& catalog,
-                          const std::function<void(const std::string&)>& skipped) {
+                          const std::function<void(const std::string&)>& skipped, bool keepGrids) {
+    catalog.gridsKept = keepGrids;
     CatalogState state;
+    GridTable table;
+    // Levels whose grid an earlier one has: (level, earlier level).
+    std::vector<std::pair<uint32_t, uint32_t>> copies;
     IdWork work;
     const unsigned processors = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<std::thread> workers;
@@ -185,13 +324,26 @@ WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCa
     };
     calls.level = [&](const WalkedLevel& walked) {
         const std::size_t before = catalog.levels.size();
-        take_level(catalog, state, walked);
+        const int64_t same = take_level(catalog, state, table, walked);
         if (catalog.levels.size() == before) {
             return;
         }
-        work.filling.push_back({catalog_cells(catalog, before), walked.level->rows,
-                                walked.level->cols, before, LevelIds()});
-        if (work.filling.size() >= idBatchSize) {
+        if (same >= 0) {
+            copies.emplace_back(static_cast<uint32_t>(before), static_cast<uint32_t>(same));
+            return;
+        }
+        const Level* level = walked.level;
+        IdJob job = {nullptr, 0, level->rows, level->cols, before, LevelIds()};
+        if (catalog.gridsKept) {
+            job.cells = catalog_cells(catalog, before);
+        } else {
+            std::vector<char>& cells = work.filling.cells;
+            job.offset = cells.size();
+            cells.insert(cells.end(), level->cells,
+                         level->cells + static_cast<std::size_t>(level->rows) * level->cols);
+        }
+        work.filling.jobs.push_back(job);
+        if (work.filling.jobs.size() >= idBatchSize) {
             hand_over(work);
         }
     };
@@ -209,10 +361,13 @@ WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCa
     for (std::thread& worker : workers) {
         worker.join();
     }
-    for (const std::vector<IdJob>& batch : work.done) {
-        for (const IdJob& job : batch) {
+    for (const IdBatch& batch : work.done) {
+        for (const IdJob& job : batch.jobs) {
             catalog.levels[job.index].ids = job.ids;
         }
+    }
+    for (const auto& copy : copies) {
+        catalog.levels[copy.first].ids = catalog.levels[copy.second].ids;
     }
     return outcome;
 }

@@ -18,7 +18,8 @@ struct CatalogLevel {
     int64_t levelNumber = 0;
     int64_t firstLine = 0;
     int64_t lastLine = 0;
-    // The grid as read: rows x cols cells at gridOffset of LevelCatalog::grids (catalog_cells).
+    // The grid as read: rows x cols cells at gridOffset of LevelCatalog::grids (catalog_cells);
+    // levels with the same grid share one.
     uint64_t gridOffset = 0;
     int32_t rows = 0;
     int32_t cols = 0;
@@ -38,6 +39,9 @@ struct LevelCatalog {
     std::vector<std::string> files;
     // The valid levels in reading order (a deque: growing it moves none of them).
     std::deque<CatalogLevel> levels;
+    // False when the grids were not kept (build_catalog's keepGrids): gridOffset and
+    // catalog_cells then mean nothing.
+    bool gridsKept = true;
     std::vector<std::unique_ptr<char[]>> grids;
     // The bytes used in the last block of grids.
     std::size_t lastBlockUsed = 0;
@@ -52,9 +56,12 @@ struct LevelCatalog {
 // starting with ";") before it; its author the text after "Author:" in a line that follows it
 // (either marker in lower, capitalized or upper case). `skipped` hears of files that could not
 // be opened; `frontend` gets what a search would show of the walk. The identities are computed
-// on the other processors while the walk goes on, and on all of them once it is done.
+// on the other processors while the walk goes on, and on all of them once it is done; a level
+// whose grid an earlier one has takes that one's grid and identities. Without `keepGrids` the
+// grids are let go once their identities are known (the reports of tiers 1 to 3 need none).
 WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCatalog& catalog,
-                          const std::function<void(const std::string&)>& skipped);
+                          const std::function<void(const std::string&)>& skipped,
+                          bool keepGrids = true);
 
 // The cells of level `index`, row-major, as read.
 const char* catalog_cells(const LevelCatalog& catalog, std::size_t index);
