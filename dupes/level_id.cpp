@@ -9,16 +9,15 @@
 
 namespace {
 
-bool is_man(char c) { return c == '@' || c == '+'; }
-
 // The index of the first man in row-major order, or -1.
 int64_t find_man(const char* cells, int64_t size) {
-    for (int64_t i = 0; i < size; i++) {
-        if (is_man(cells[i])) {
-            return i;
-        }
+    const void* man = std::memchr(cells, '@', static_cast<std::size_t>(size));
+    const int64_t end = man != nullptr ? static_cast<const char*>(man) - cells : size;
+    const void* manOnGoal = std::memchr(cells, '+', static_cast<std::size_t>(end));
+    if (manOnGoal != nullptr) {
+        return static_cast<const char*>(manOnGoal) - cells;
     }
-    return -1;
+    return man != nullptr ? end : -1;
 }
 
 // A grid written as rows, each ended with LF: cell (r, c) is text[r * (cols + 1) + c].
@@ -44,6 +43,8 @@ struct Scratch {
     Written playable;
     Written lifted;
     Written canonical;
+    // The texts of the orientations that may be the canonical form.
+    std::vector<char> orientedTexts;
 };
 
 Scratch& scratch() {
@@ -61,12 +62,71 @@ int64_t oriented_source(int32_t rows, int32_t cols, int orientation, int32_t i, 
     return swap ? static_cast<int64_t>(jj) * cols + ii : static_cast<int64_t>(ii) * cols + jj;
 }
 
-// What the fills enter (as function objects, so that each fill is compiled with its own).
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "eight cells read as a word hold the first cell in the low byte");
+
+// The `count` bytes at `from` (eight when there are more) as a word, the rest zero; the
+// buffer they are in ends at `end`.
+inline uint64_t load_word(const char* from, int32_t count, const char* end) {
+    uint64_t word = 0;
+    if (end - from >= 8) {
+        std::memcpy(&word, from, 8);
+        if (count < 8) {
+            word &= (uint64_t{1} << (8 * count)) - 1;
+        }
+    } else {
+        for (int32_t i = 0; i < count; i++) {
+            word |= static_cast<uint64_t>(static_cast<unsigned char>(from[i])) << (8 * i);
+        }
+    }
+    return word;
+}
+
+// The bytes of `word` equal to `c`, as their high bits.
+uint64_t bytes_equal(uint64_t word, char c) {
+    const uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    const uint64_t v = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
+    return ~(((v & low7) + low7) | v) & ~low7;
+}
+
+// For each byte value, the word whose byte i is 0xFF where bit i of the value is set.
+struct ByteMasks {
+    uint64_t masks[256];
+};
+
+constexpr ByteMasks make_byte_masks() {
+    ByteMasks result = {};
+    for (int value = 0; value < 256; value++) {
+        uint64_t mask = 0;
+        for (int bit = 0; bit < 8; bit++) {
+            if ((value >> bit) & 1) {
+                mask |= uint64_t{0xFF} << (8 * bit);
+            }
+        }
+        result.masks[value] = mask;
+    }
+    return result;
+}
+
+constexpr ByteMasks byteMasks = make_byte_masks();
+
+// The high bits of the eight bytes of `highs` gathered into bits 0 to 7, byte i to bit i.
+uint64_t gathered(uint64_t highs) { return ((highs >> 7) * 0x0102040810204080ULL) >> 56; }
+
+// What the fills enter (as function objects, so that each fill is compiled with its own): one
+// cell, and eight cells read as a word, as bits.
 struct FillCell {
     bool operator()(char c) const { return c == ' ' || c == '.' || c == '$' || c == '*'; }
+    uint64_t bits(uint64_t word) const {
+        return gathered(bytes_equal(word, ' ') | bytes_equal(word, '.') | bytes_equal(word, '$') |
+                        bytes_equal(word, '*'));
+    }
 };
 struct FloorCell {
     bool operator()(char c) const { return c == ' ' || c == '.'; }
+    uint64_t bits(uint64_t word) const {
+        return gathered(bytes_equal(word, ' ') | bytes_equal(word, '.'));
+    }
 };
 
 // The rows and columns the reached cells span.
@@ -88,11 +148,13 @@ Span fill_by_rows(const char* cells, int64_t stride, int32_t rows, int32_t first
                   std::vector<uint64_t>& open, Passable passable) {
     reach.assign(static_cast<std::size_t>(rows), 0);
     open.resize(static_cast<std::size_t>(rows));
+    const char* end = cells + (rows - 1) * stride + firstCol + width;
     for (int32_t r = 0; r < rows; r++) {
         const char* row = cells + r * stride + firstCol;
         uint64_t bits = 0;
-        for (int32_t c = 0; c < width; c++) {
-            bits |= static_cast<uint64_t>(passable(row[c])) << c;
+        for (int32_t c = 0; c < width; c += 8) {
+            // Past the width the word holds zero bytes, which no fill enters.
+            bits |= passable.bits(load_word(row + c, width - c, end)) << c;
         }
         open[r] = bits;
     }
@@ -212,12 +274,23 @@ bool make_playable(const Level* level, Written& form, int64_t* man, int32_t* ori
         const Span span = fill_by_rows(level->cells, cols, rows, 0, cols, startRow, startCol,
                                        work.rowReach, work.rowOpen, FillCell());
         fill_with_wall(form, span.bottom - span.top + 3, span.right - span.left + 3);
+        // Eight cells at a time: the reached ones as read, the others wall.
+        const uint64_t walls = 0x0101010101010101ULL * static_cast<unsigned char>('#');
+        const int32_t width = span.right - span.left + 1;
+        const char* end = level->cells + static_cast<std::size_t>(rows) * cols;
         for (int32_t r = span.top; r <= span.bottom; r++) {
-            const char* from = level->cells + static_cast<std::size_t>(r) * cols;
-            char* to = form.text.data() + (r - span.top + 1) * form.stride() + 1 - span.left;
-            for (uint64_t bits = work.rowReach[r]; bits != 0; bits &= bits - 1) {
-                const int32_t c = __builtin_ctzll(bits);
-                to[c] = from[c];
+            const char* from = level->cells + static_cast<std::size_t>(r) * cols + span.left;
+            char* to = form.text.data() + (r - span.top + 1) * form.stride() + 1;
+            const uint64_t reached = work.rowReach[r] >> span.left;
+            for (int32_t c = 0; c < width; c += 8) {
+                const uint64_t mask = byteMasks.masks[(reached >> c) & 0xFF];
+                const uint64_t word =
+                    (load_word(from + c, width - c, end) & mask) | (walls & ~mask);
+                if (width - c >= 8) {
+                    std::memcpy(to + c, &word, 8);
+                } else {
+                    std::memcpy(to + c, &word, static_cast<std::size_t>(width - c));
+                }
             }
         }
         *originRow = span.top - 1;
@@ -281,8 +354,11 @@ struct Reading {
     int64_t rowStart;
     int64_t rowStep;
     int64_t cellStep;
-    // The cell of the form where the man goes back, or -1.
+    // The cell of the form where the man goes back, or -1; and its place in the text of this
+    // orientation (-1, -1 when none).
     int64_t manCell;
+    int32_t manRow;
+    int32_t manCol;
 };
 
 Reading reading_of(int32_t rows, int32_t cols, int64_t stride, int orientation) {
@@ -302,6 +378,8 @@ Reading reading_of(int32_t rows, int32_t cols, int64_t stride, int orientation) 
     reading.rowStart = (reverseCells ? (reading.width - 1) * along : 0) +
                        (reverseRows ? (reading.height - 1) * across : 0);
     reading.manCell = -1;
+    reading.manRow = -1;
+    reading.manCol = -1;
     return reading;
 }
 
@@ -360,13 +438,22 @@ void place_man_by_cells(const std::vector<unsigned char>& area, Reading* reading
     }
 }
 
-// The byte of the written text of `reading` for form cell `cell`.
-inline unsigned char shown(const char* cells, const Reading& reading, int64_t cell) {
-    const char c = cells[cell];
-    if (cell == reading.manCell) {
-        return c == '.' ? '+' : '@';
+// Where the man's cell of `reading` lands in the text of its orientation.
+void place_man_in_text(Reading& reading, int32_t rows, int32_t cols, int64_t stride) {
+    if (reading.manCell < 0) {
+        return;
     }
-    return static_cast<unsigned char>(c);
+    const int32_t row = static_cast<int32_t>(reading.manCell / stride);
+    const int32_t col = static_cast<int32_t>(reading.manCell % stride);
+    const bool reverseCells = (reading.orientation & 1) != 0;
+    const bool reverseRows = (reading.orientation & 2) != 0;
+    if ((reading.orientation & 4) == 0) {
+        reading.manRow = reverseRows ? rows - 1 - row : row;
+        reading.manCol = reverseCells ? cols - 1 - col : col;
+    } else {
+        reading.manRow = reverseRows ? cols - 1 - col : col;
+        reading.manCol = reverseCells ? rows - 1 - row : row;
+    }
 }
 
 // The canonical form of the written playable form `playable`, whose man (if any) is at cell
@@ -409,76 +496,91 @@ int canonical_text(const Written& playable, int64_t man, Written& canonical) {
             fill_by_cells(cells, stride, rows, cols, man, work.reached, work.stack, FloorCell());
             place_man_by_cells(work.reached, candidates, count);
         }
+        for (int k = 0; k < count; k++) {
+            place_man_in_text(candidates[k], rows, cols, stride);
+        }
     }
 
-    // The smallest text, read a byte at a time from every candidate still in the running; of
-    // equal texts the first orientation.
+    // The candidates' texts are written a row at a time, each into its own part of `texts`;
+    // after each row only those whose text is still the smallest go on. Of equal texts the
+    // first orientation is taken.
+    canonical.rows = candidates[0].height;
+    canonical.cols = candidates[0].width;
+    const std::size_t size = canonical.size();
+    const int64_t textStride = canonical.stride();
+    std::vector<char>& texts = work.orientedTexts;
+    texts.resize(size * static_cast<std::size_t>(count));
     int alive[orientationCount];
-    int64_t at[orientationCount];
     for (int k = 0; k < count; k++) {
         alive[k] = k;
-        at[k] = candidates[k].rowStart;
     }
     int aliveCount = count;
-    const int32_t height = candidates[0].height;
-    const int32_t width = candidates[0].width;
-    for (int32_t i = 0; i < height && aliveCount > 1; i++) {
+    auto write_row = [&](int k, int32_t i) {
+        const Reading& reading = candidates[k];
+        char* to = texts.data() + static_cast<std::size_t>(k) * size + i * textStride;
+        int64_t cell = reading.rowStart + i * reading.rowStep;
+        for (int32_t j = 0; j < reading.width; j++, cell += reading.cellStep) {
+            to[j] = cells[cell];
+        }
+        to[reading.width] = '\n';
+        if (reading.manRow == i) {
+            char& man = to[reading.manCol];
+            man = man == '.' ? '+' : '@';
+        }
+    };
+    int32_t row = 0;
+    for (; row < canonical.rows && aliveCount > 1; row++) {
+        const char* least = nullptr;
         for (int k = 0; k < aliveCount; k++) {
-            at[k] = candidates[alive[k]].rowStart + i * candidates[alive[k]].rowStep;
-        }
-        for (int32_t j = 0; j < width && aliveCount > 1; j++) {
-            unsigned char bytes[orientationCount];
-            unsigned char least = 255;
-            for (int k = 0; k < aliveCount; k++) {
-                const Reading& reading = candidates[alive[k]];
-                bytes[k] = shown(cells, reading, at[k]);
-                least = bytes[k] < least ? bytes[k] : least;
-                at[k] += reading.cellStep;
+            write_row(alive[k], row);
+            const char* text =
+                texts.data() + static_cast<std::size_t>(alive[k]) * size + row * textStride;
+            if (least == nullptr ||
+                std::memcmp(text, least, static_cast<std::size_t>(canonical.cols)) < 0) {
+                least = text;
             }
-            int kept = 0;
-            for (int k = 0; k < aliveCount; k++) {
-                if (bytes[k] == least) {
-                    alive[kept] = alive[k];
-                    at[kept] = at[k];
-                    kept++;
-                }
-            }
-            aliveCount = kept;
         }
+        int kept = 0;
+        for (int k = 0; k < aliveCount; k++) {
+            const char* text =
+                texts.data() + static_cast<std::size_t>(alive[k]) * size + row * textStride;
+            if (std::memcmp(text, least, static_cast<std::size_t>(canonical.cols)) == 0) {
+                alive[kept++] = alive[k];
+            }
+        }
+        aliveCount = kept;
     }
-
     const Reading& chosen = candidates[alive[0]];
-    canonical.rows = chosen.height;
-    canonical.cols = chosen.width;
-    canonical.text.resize(canonical.size());
-    char* to = canonical.text.data();
-    for (int32_t i = 0; i < chosen.height; i++) {
-        int64_t cell = chosen.rowStart + i * chosen.rowStep;
-        for (int32_t j = 0; j < chosen.width; j++, cell += chosen.cellStep) {
-            *to++ = static_cast<char>(shown(cells, chosen, cell));
-        }
-        *to++ = '\n';
+    for (; row < canonical.rows; row++) {
+        write_row(alive[0], row);
     }
+    canonical.text.resize(size);
+    std::memcpy(canonical.text.data(), texts.data() + static_cast<std::size_t>(alive[0]) * size,
+                size);
     return chosen.orientation;
 }
 
-// FNV-1a, 64 bits, over the rows as read without their trailing spaces, each ended with LF.
+// A 64-bit hash of the rows as read without their trailing spaces, eight bytes at a time,
+// each row closed by its length. Each step is a bijection of the hash, so two texts that
+// differ in one word never meet.
 LevelId text_id_of(const Level* level) {
-    uint64_t hash = 14695981039346656037ULL;
-    auto add = [&hash](unsigned char byte) {
-        hash ^= byte;
-        hash *= 1099511628211ULL;
+    const uint64_t multiplier = 0x9E3779B97F4A7C15ULL;
+    uint64_t hash = 0x2545F4914F6CDD1DULL;
+    auto add = [&hash, multiplier](uint64_t word) {
+        hash = (hash ^ word) * multiplier;
+        hash ^= hash >> 32;
     };
+    const char* end = level->cells + static_cast<std::size_t>(level->rows) * level->cols;
     for (int32_t r = 0; r < level->rows; r++) {
         const char* row = level->cells + static_cast<std::size_t>(r) * level->cols;
         int32_t length = level->cols;
         while (length > 0 && row[length - 1] == ' ') {
             length--;
         }
-        for (int32_t c = 0; c < length; c++) {
-            add(static_cast<unsigned char>(row[c]));
+        for (int32_t c = 0; c < length; c += 8) {
+            add(load_word(row + c, length - c, end));
         }
-        add('\n');
+        add(uint64_t{1} << 32 | static_cast<uint32_t>(length));
     }
     return hash;
 }

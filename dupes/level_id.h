@@ -46,8 +46,7 @@ std::string written_rows(const Level* level);
 
 // The identities of one level.
 struct LevelIds {
-    // A 64-bit FNV-1a hash of the rows as read, each without its trailing spaces and ended
-    // with LF.
+    // A 64-bit hash of the rows as read, each without its trailing spaces.
     LevelId text = 0;
     // MD5 of the written rows of the playable form.
     LevelId exact = 0;
