@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,19 +58,36 @@ std::string group_heading(const DuplicateGroup& group, std::size_t number, int s
     return heading + format_text(", %zu levels", group.members.size());
 }
 
-// The member's place and identities, as the text report and the page caption show them.
-std::string member_line(const LevelCatalog& catalog, const GroupMember& member) {
+// The member's place and identities, as the text report and the page caption show them,
+// appended to `line` (put together piece by piece: a report can hold many thousand).
+void append_member_line(std::string& line, const LevelCatalog& catalog, const GroupMember& member) {
     const CatalogLevel& level = catalog.levels[member.level];
-    std::string line = format_text(
-        "\"%s\" level %lld, lines %lld-%lld, Exact-Id %s, Unique-Id %s",
-        catalog.files[level.file].c_str(), static_cast<long long>(level.levelNumber),
-        static_cast<long long>(level.firstLine), static_cast<long long>(level.lastLine),
-        format_level_id(level.ids.exact).c_str(), format_level_id(level.ids.unique).c_str());
-    line += ", title \"" + catalog_title(catalog, member.level) + "\"";
-    line += ", author \"" + catalog_author(catalog, member.level) + "\"";
+    line += '"';
+    line += catalog.files[level.file];
+    line += "\" level ";
+    line += std::to_string(level.levelNumber);
+    line += ", lines ";
+    line += std::to_string(level.firstLine);
+    line += '-';
+    line += std::to_string(level.lastLine);
+    line += ", Exact-Id ";
+    line += format_level_id(level.ids.exact);
+    line += ", Unique-Id ";
+    line += format_level_id(level.ids.unique);
+    line += ", title \"";
+    line.append(catalog.texts, level.titleOffset, level.titleLength);
+    line += "\", author \"";
+    line.append(catalog.texts, level.authorOffset, level.authorLength);
+    line += '"';
     if (member.standsFor >= 0) {
-        line += format_text(", first of group %d", member.standsFor + 1);
+        line += ", first of group ";
+        line += std::to_string(member.standsFor + 1);
     }
+}
+
+std::string member_line(const LevelCatalog& catalog, const GroupMember& member) {
+    std::string line;
+    append_member_line(line, catalog, member);
     return line;
 }
 
@@ -117,12 +135,15 @@ void write_text_report(FILE* out, const DupesResults& results) {
     for (std::size_t g = 0; g < groups.size(); g++) {
         const DuplicateGroup& group = groups[g];
         put(out, group_heading(group, g, results.similar) + "\n");
+        std::string line;
         for (const GroupMember& member : group.members) {
-            std::string line = "  " + member_line(catalog, member);
+            line = "  ";
+            append_member_line(line, catalog, member);
             if (member.partner >= 0) {
                 line += "; " + likeness_text(member);
             }
-            put(out, line + "\n");
+            line += '\n';
+            put(out, line);
         }
         put(out, "\n");
     }
