@@ -74,3 +74,61 @@ TEST(LevelCatalog, ARowErrorEndsTheWalkAsItEndsASearch) {
               "Error: tab character found on line 6 of file \"" + folder + "/a.txt\"");
     EXPECT_EQ(catalog.levels.size(), 1u);
 }
+
+// Enough levels for many batches of identities, a copy of an earlier one every third: each
+// level has the identities of its own grid, copies share the grid of the first, and a catalog
+// that lets the grids go gives the same identities.
+TEST(LevelCatalog, CopiesShareTheFirstGridAndEveryLevelHasItsOwnIdentities) {
+    const std::string folder = make_temp_folder();
+    std::vector<std::vector<std::string>> levels;
+    for (int i = 0; i < 3000; i++) {
+        if (i % 3 == 2) {
+            levels.push_back(levels[static_cast<std::size_t>(i / 2)]);
+            continue;
+        }
+        // Boxes and goals at places that differ from level to level.
+        std::string middle = "#" + std::string(static_cast<std::size_t>(8 + i % 5), ' ') + "#";
+        middle[static_cast<std::size_t>(1 + i % 3)] = '$';
+        middle[static_cast<std::size_t>(5 + (i / 3) % 4)] = '.';
+        const std::string wall(middle.size(), '#');
+        std::string man = "#@" + std::string(middle.size() - 3, ' ') + "#";
+        if (i % 4 == 1) {
+            man += "   ";
+        }
+        levels.push_back(
+            {wall, man, middle, std::string(static_cast<std::size_t>(i % 11), ' ') + "#", wall});
+    }
+    std::string text;
+    for (const std::vector<std::string>& rows : levels) {
+        for (const std::string& row : rows) {
+            text += row + "\n";
+        }
+        text += "\n";
+    }
+    write_file(folder + "/many.txt", text);
+
+    LevelCatalog kept;
+    build_catalog(nullptr, folder, kept, [](const std::string&) {});
+    LevelCatalog letGo;
+    build_catalog(
+        nullptr, folder, letGo, [](const std::string&) {}, false);
+    ASSERT_EQ(kept.levels.size(), levels.size());
+    ASSERT_EQ(letGo.levels.size(), levels.size());
+    EXPECT_FALSE(letGo.gridsKept);
+    for (std::size_t i = 0; i < levels.size(); i++) {
+        SCOPED_TRACE(i);
+        Level* grid = catalog_grid(kept, i);
+        LevelIds own;
+        ASSERT_TRUE(level_ids(grid, &own));
+        free_level(grid);
+        for (const LevelCatalog* catalog : {&kept, &letGo}) {
+            const LevelIds& ids = catalog->levels[i].ids;
+            EXPECT_EQ(ids.text, own.text);
+            EXPECT_EQ(ids.exact, own.exact);
+            EXPECT_EQ(ids.unique, own.unique);
+        }
+        if (i % 3 == 2) {
+            EXPECT_EQ(kept.levels[i].gridOffset, kept.levels[i / 2].gridOffset);
+        }
+    }
+}
