@@ -12,6 +12,7 @@
 
 #include "dupes/duplicate_groups.h"
 #include "dupes/level_catalog.h"
+#include "dupes/level_id.h"
 #include "dupes/level_walk.h"
 #include "dupes/near_duplicates.h"
 #include "testing/test_support.h"
@@ -120,8 +121,10 @@ void BM_IdentityTiers(benchmark::State& state) {
         const double start = processor_seconds();
         const double startThread = thread_seconds();
         const double startWall = wall_seconds();
+        // As the command line runs tiers 1 to 3 alone: without the grids.
         LevelCatalog catalog;
-        build_catalog(nullptr, tree(), catalog, [](const std::string&) {});
+        build_catalog(
+            nullptr, tree(), catalog, [](const std::string&) {}, false);
         const DuplicateGroups groups = group_identical_levels(catalog);
         benchmark::DoNotOptimize(groups.groups.size());
         finding += processor_seconds() - start;
@@ -139,6 +142,26 @@ void BM_IdentityTiers(benchmark::State& state) {
         static_cast<double>(bytes) / static_cast<double>(levels);
 }
 BENCHMARK(BM_IdentityTiers)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The identities alone, on one thread, over every level of the tree (copies included): the
+// time per level is the time of one iteration over the counter "levels".
+void BM_LevelIds(benchmark::State& state) {
+    LevelCatalog catalog;
+    build_catalog(nullptr, tree(), catalog, [](const std::string&) {});
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < catalog.levels.size(); i++) {
+            const CatalogLevel& entry = catalog.levels[i];
+            Level level = {const_cast<char*>(catalog_cells(catalog, i)), entry.rows, entry.cols};
+            LevelIds ids;
+            benchmark::DoNotOptimize(level_ids(&level, &ids));
+        }
+    }
+    state.counters["levels"] = static_cast<double>(catalog.levels.size());
+    state.counters["perLevel"] = benchmark::Counter(
+        static_cast<double>(catalog.levels.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LevelIds)->Unit(benchmark::kMillisecond);
 
 void BM_NearDuplicates(benchmark::State& state) {
     LevelCatalog catalog;
