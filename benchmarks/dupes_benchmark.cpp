@@ -121,10 +121,9 @@ void BM_IdentityTiers(benchmark::State& state) {
         const double start = processor_seconds();
         const double startThread = thread_seconds();
         const double startWall = wall_seconds();
-        // As the command line runs tiers 1 to 3 alone: without the grids.
+        // As the command line runs tiers 1 to 3.
         LevelCatalog catalog;
-        build_catalog(
-            nullptr, tree(), catalog, [](const std::string&) {}, false);
+        build_catalog(nullptr, tree(), catalog, [](const std::string&) {});
         const DuplicateGroups groups = group_identical_levels(catalog);
         benchmark::DoNotOptimize(groups.groups.size());
         finding += processor_seconds() - start;

@@ -14,13 +14,9 @@ int run_dupes(Frontend* frontend, const DupesOptions& options, FILE* out, FILE* 
         return 2;
     }
     LevelCatalog catalog;
-    // The results page and the near duplicates look at the levels' grids; tiers 1 to 3 alone
-    // need only their identities.
-    const bool keepGrids = !options.pagePath.empty() || options.similar > 0;
     const WalkOutcome walk = build_catalog(
         frontend, options.folder, catalog,
-        [errors](const std::string& what) { std::fprintf(errors, "Skipped: %s\n", what.c_str()); },
-        keepGrids);
+        [errors](const std::string& what) { std::fprintf(errors, "Skipped: %s\n", what.c_str()); });
     if (!walk.complete) {
         std::fprintf(errors, "%s; the report covers the levels read before it\n",
                      walk.message.c_str());

@@ -129,8 +129,8 @@ struct GridTable {
 };
 
 // The catalog index of an earlier level with the grid `level` (whose hashes are `hash`), or -1
-// after noting that level `index` has it. With the grids kept, the two grids are compared; else
-// the hashes (96 bits of them) stand for the grid.
+// after noting that level `index` has it. The hashes only find the candidates: the grids are
+// compared, so that no file made to collide can give a level another level's identities.
 int64_t find_or_add_grid(GridTable& table, const LevelCatalog& catalog, const Level* level,
                          GridHash hash, uint32_t index) {
     const std::size_t size =
@@ -145,8 +145,7 @@ int64_t find_or_add_grid(GridTable& table, const LevelCatalog& catalog, const Le
         }
         const CatalogLevel& other = catalog.levels[slot.level - 1];
         if (other.rows == level->rows && other.cols == level->cols &&
-            (!catalog.gridsKept ||
-             std::memcmp(catalog_cells(catalog, slot.level - 1), level->cells, size) == 0)) {
+            std::memcmp(catalog_cells(catalog, slot.level - 1), level->cells, size) == 0) {
             return slot.level - 1;
         }
     }
@@ -192,7 +191,7 @@ int64_t take_level(LevelCatalog& catalog, CatalogState& state, GridTable& table,
                                           grid_hash(level->cells, level->rows, level->cols), index);
     if (same >= 0) {
         entry.gridOffset = catalog.levels[static_cast<std::size_t>(same)].gridOffset;
-    } else if (catalog.gridsKept) {
+    } else {
         const std::size_t size =
             static_cast<std::size_t>(entry.rows) * static_cast<std::size_t>(entry.cols);
         if (catalog.grids.empty() || catalog.lastBlockUsed + size > gridBlockSize) {
@@ -213,19 +212,17 @@ int64_t take_level(LevelCatalog& catalog, CatalogState& state, GridTable& table,
 
 // One level whose identities are to be computed, and then its identities.
 struct IdJob {
-    // The grid: kept in the catalog, or else at `offset` of its batch's cells.
+    // The grid, kept in the catalog.
     const char* cells;
-    std::size_t offset;
     int32_t rows;
     int32_t cols;
     std::size_t index;
     LevelIds ids;
 };
 
-// Levels handed over together, with the grids of those the catalog does not keep.
+// Levels handed over together.
 struct IdBatch {
     std::vector<IdJob> jobs;
-    std::vector<char> cells;
 };
 
 // The identities computed beside the walk: the walk hands over batches of levels, workers take
@@ -235,8 +232,6 @@ struct IdWork {
     std::condition_variable ready;
     std::vector<IdBatch> waiting;
     std::vector<IdBatch> done;
-    // Cell buffers of batches done, kept for the batches to come.
-    std::vector<std::vector<char>> spare;
     bool walkDone = false;
     // The batch the walk is filling.
     IdBatch filling;
@@ -248,16 +243,10 @@ constexpr std::size_t idBatchSize = 256;
 void compute_batch(IdWork& work, IdBatch batch, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     for (IdJob& job : batch.jobs) {
-        const char* cells = job.cells != nullptr ? job.cells : batch.cells.data() + job.offset;
-        Level level = {const_cast<char*>(cells), job.rows, job.cols};
+        Level level = {const_cast<char*>(job.cells), job.rows, job.cols};
         level_ids(&level, &job.ids);
     }
     lock.lock();
-    // The grids are done with; their buffer serves the batches to come.
-    batch.cells.clear();
-    if (batch.cells.capacity() != 0) {
-        work.spare.push_back(std::move(batch.cells));
-    }
     work.done.push_back(std::move(batch));
 }
 
@@ -277,10 +266,6 @@ void hand_over(IdWork& work) {
         work.waiting.push_back(std::move(batch));
     } else {
         compute_batch(work, std::move(batch), lock);
-    }
-    if (!work.spare.empty()) {
-        work.filling.cells = std::move(work.spare.back());
-        work.spare.pop_back();
     }
     lock.unlock();
     if (waits) {
@@ -305,8 +290,7 @@ void compute_batches(IdWork& work) {
 }  // namespace
 
 WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCatalog& catalog,
-                          const std::function<void(const std::string&)>& skipped, bool keepGrids) {
-    catalog.gridsKept = keepGrids;
+                          const std::function<void(const std::string&)>& skipped) {
     CatalogState state;
     GridTable table;
     // Levels whose grid an earlier one has: (level, earlier level).
@@ -333,15 +317,8 @@ WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCa
             return;
         }
         const Level* level = walked.level;
-        IdJob job = {nullptr, 0, level->rows, level->cols, before, LevelIds()};
-        if (catalog.gridsKept) {
-            job.cells = catalog_cells(catalog, before);
-        } else {
-            std::vector<char>& cells = work.filling.cells;
-            job.offset = cells.size();
-            cells.insert(cells.end(), level->cells,
-                         level->cells + static_cast<std::size_t>(level->rows) * level->cols);
-        }
+        const IdJob job = {catalog_cells(catalog, before), level->rows, level->cols, before,
+                           LevelIds()};
         work.filling.jobs.push_back(job);
         if (work.filling.jobs.size() >= idBatchSize) {
             hand_over(work);

@@ -39,9 +39,6 @@ struct LevelCatalog {
     std::vector<std::string> files;
     // The valid levels in reading order (a deque: growing it moves none of them).
     std::deque<CatalogLevel> levels;
-    // False when the grids were not kept (build_catalog's keepGrids): gridOffset and
-    // catalog_cells then mean nothing.
-    bool gridsKept = true;
     std::vector<std::unique_ptr<char[]>> grids;
     // The bytes used in the last block of grids.
     std::size_t lastBlockUsed = 0;
@@ -57,11 +54,9 @@ struct LevelCatalog {
 // (either marker in lower, capitalized or upper case). `skipped` hears of files that could not
 // be opened; `frontend` gets what a search would show of the walk. The identities are computed
 // on the other processors while the walk goes on, and on all of them once it is done; a level
-// whose grid an earlier one has takes that one's grid and identities. Without `keepGrids` the
-// grids are let go once their identities are known (the reports of tiers 1 to 3 need none).
+// whose grid an earlier one has takes that one's grid and identities, so each grid is kept once.
 WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCatalog& catalog,
-                          const std::function<void(const std::string&)>& skipped,
-                          bool keepGrids = true);
+                          const std::function<void(const std::string&)>& skipped);
 
 // The cells of level `index`, row-major, as read.
 const char* catalog_cells(const LevelCatalog& catalog, std::size_t index);

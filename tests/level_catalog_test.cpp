@@ -76,8 +76,7 @@ TEST(LevelCatalog, ARowErrorEndsTheWalkAsItEndsASearch) {
 }
 
 // Enough levels for many batches of identities, a copy of an earlier one every third: each
-// level has the identities of its own grid, copies share the grid of the first, and a catalog
-// that lets the grids go gives the same identities.
+// level has the identities of its own grid, and copies share the grid of the first.
 TEST(LevelCatalog, CopiesShareTheFirstGridAndEveryLevelHasItsOwnIdentities) {
     const std::string folder = make_temp_folder();
     std::vector<std::vector<std::string>> levels;
@@ -109,24 +108,17 @@ TEST(LevelCatalog, CopiesShareTheFirstGridAndEveryLevelHasItsOwnIdentities) {
 
     LevelCatalog kept;
     build_catalog(nullptr, folder, kept, [](const std::string&) {});
-    LevelCatalog letGo;
-    build_catalog(
-        nullptr, folder, letGo, [](const std::string&) {}, false);
     ASSERT_EQ(kept.levels.size(), levels.size());
-    ASSERT_EQ(letGo.levels.size(), levels.size());
-    EXPECT_FALSE(letGo.gridsKept);
     for (std::size_t i = 0; i < levels.size(); i++) {
         SCOPED_TRACE(i);
         Level* grid = catalog_grid(kept, i);
         LevelIds own;
         ASSERT_TRUE(level_ids(grid, &own));
         free_level(grid);
-        for (const LevelCatalog* catalog : {&kept, &letGo}) {
-            const LevelIds& ids = catalog->levels[i].ids;
-            EXPECT_EQ(ids.text, own.text);
-            EXPECT_EQ(ids.exact, own.exact);
-            EXPECT_EQ(ids.unique, own.unique);
-        }
+        const LevelIds& ids = kept.levels[i].ids;
+        EXPECT_EQ(ids.text, own.text);
+        EXPECT_EQ(ids.exact, own.exact);
+        EXPECT_EQ(ids.unique, own.unique);
         if (i % 3 == 2) {
             EXPECT_EQ(kept.levels[i].gridOffset, kept.levels[i / 2].gridOffset);
         }
