@@ -33,6 +33,8 @@ void begin_search_command(HWND window) {
     const BeginOutcome outcome = begin_search(&mainFrontend, folder, pattern);
     switch (outcome.result) {
         case beginStarted:
+            start_output_timer(window);
+            break;
         case beginBusy:
             break;
         case beginInputError:
@@ -108,11 +110,13 @@ void handle_command(HWND window, WPARAM wParam, LPARAM) {
             break;
         case IDC_CLEAR_OUTPUT:
             if (!running()) {
+                flush_output_now(window);
                 clear_control(GetDlgItem(window, IDC_OUTPUT));
             }
             break;
         case IDC_SAVE_OUTPUT:
             if (!running()) {
+                flush_output_now(window);
                 save_output_dialog(window);
             }
             break;

@@ -14,6 +14,7 @@
 #include "shell/commands.h"
 #include "shell/controls.h"
 #include "shell/frontend.h"
+#include "shell/output_pane.h"
 #include "shell/resource_ids.h"
 #include "shell/settings.h"
 #include "shell/text_files.h"
@@ -93,6 +94,21 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wParam, LPAR
         case WM_COMMAND:
             handle_command(window, wParam, lParam);
             return 0;
+        case WM_FLUSH_OUTPUT:
+            move_output_piece(window);
+            return 0;
+        case WM_FLUSH_ALL_OUTPUT:
+            flush_output_now(window);
+            return 0;
+        case WM_SHOW_TITLE:
+            on_show_title(window);
+            return 0;
+        case WM_TIMER:
+            if (wParam == outputTimerId) {
+                on_output_timer(window);
+                return 0;
+            }
+            return DefWindowProcA(window, message, wParam, lParam);
         default:
             return DefWindowProcA(window, message, wParam, lParam);
     }

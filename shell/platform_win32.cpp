@@ -11,7 +11,7 @@
 #include "base/platform.h"
 #include "search/run_state.h"
 #include "shell/frontend.h"
-#include "shell/resource_ids.h"
+#include "shell/output_pane.h"
 
 Frontend mainFrontend;
 
@@ -49,25 +49,21 @@ char path_separator() { return '\\'; }
 
 std::size_t max_path_length() { return MAX_PATH - 1; }
 
-void set_window_title(Frontend* frontend, const char* text) {
-    SendMessageA(frontend->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
+// The worker's titles and text reach the window without the worker waiting for it
+// (shell/output_pane.h).
+void set_window_title(Frontend* frontend, const char* text) { show_title(frontend->window, text); }
 
-// Text is added at the pane's end, from the window thread or, through synchronous messages,
-// from the worker.
-void append_output(Frontend* frontend, const char* text) {
-    HWND pane = GetDlgItem(frontend->window, IDC_OUTPUT);
-    const int length = GetWindowTextLengthA(pane);
-    SetFocus(pane);
-    SendMessageA(pane, EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
-    SendMessageA(pane, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
-}
+void append_output(Frontend* frontend, const char* text) { append_to_pane(frontend->window, text); }
 
 void open_with_system_handler(const std::string& path) {
     ShellExecuteA(nullptr, "open", path.c_str(), "", "", SW_SHOWNORMAL);
 }
 
 void show_message_box(Frontend* owner, const char* caption, const char* text) {
+    // The box shows after the text that came before it.
+    if (owner != nullptr) {
+        flush_output_now(owner->window);
+    }
     MessageBoxA(owner != nullptr ? owner->window : nullptr, text, caption, MB_OK);
 }
 

@@ -42,6 +42,23 @@ block=""
 for _ in $(seq 1 1000); do block+="$level"; done
 for _ in $(seq 1 200); do printf '%s' "$block"; done >"$fixtures/long/many.txt"
 
+# More than 1 MB of pane text that ends on a tab in a level row: the error's box must show after
+# the text before it. The long run above, searched whole by the command line, is what a stopped
+# run's text must begin with.
+mkdir -p "$fixtures/big"
+printf '$.\n' >"$fixtures/patterns/box_goal.xsb"
+wide=$'#####################\r\n#@ $.               #\r\n#####################\r\n\r\n'
+block=""
+for _ in $(seq 1 100); do block+="$wide"; done
+{
+    for _ in $(seq 1 50); do printf '%s' "$block"; done
+    printf '#######\r\n#@ $.\t#\r\n#######\r\n'
+} >"$fixtures/big/levels.txt"
+for folder in big long; do
+    "$native" --results "$work/native-$folder.html" -f "$fixtures/patterns/box_goal.xsb" --no-html \
+        "$fixtures/$folder" >"$work/expected/$folder.txt" 2>/dev/null
+done
+
 # name|folder|pattern file|options of the command line (and of the window's controls)
 cat >"$work/expected/cases.txt" <<'EOF'
 options|one|patterns/corridor.xsb|--match-percentage=75 --no-html --normalize --debug --no-ignore-invalid
@@ -56,18 +73,8 @@ while IFS='|' read -r name folder pattern options; do
 done <"$work/expected/cases.txt"
 
 # A virtual display of its own.
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$display"
+# shellcheck source=tests/window/virtual_display.sh
+. "$here/virtual_display.sh" "$work/xvfb.log"
 
 BOXHOUND_EXE=$(realpath "$exe")
 export BOXHOUND_EXE

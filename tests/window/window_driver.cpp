@@ -82,6 +82,14 @@ std::size_t count_of(const std::string& text, const std::string& piece) {
     return count;
 }
 
+double seconds_now() {
+    LARGE_INTEGER now;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
 bool wait_until(const std::function<bool()>& done, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     while (!done()) {
@@ -91,6 +99,25 @@ bool wait_until(const std::function<bool()>& done, DWORD timeoutMs) {
         Sleep(50);
     }
     return true;
+}
+
+std::string with_unix_paths(const std::string& text) {
+    std::string converted;
+    converted.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text.compare(at, 2, "Z:") == 0) {
+            ++at;
+        } else {
+            converted += text[at] == '\\' ? '/' : text[at];
+        }
+    }
+    return converted;
+}
+
+std::size_t text_length_of(HWND window) {
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, runTimeoutMs, &length);
+    return length;
 }
 
 std::string text_of(HWND window) {
@@ -211,7 +238,7 @@ bool idle(const Program& p) { return text_of(p.window) == "Boxhound"; }
 // Waits for the end of the run that the last Begin Search started.
 void wait_for_end(const Program& p, std::size_t endsBefore) {
     const bool ended = wait_until(
-        [&] { return count_of(pane(p), endLine) > endsBefore && idle(p); }, runTimeoutMs);
+        [&] { return idle(p) && count_of(pane(p), endLine) > endsBefore; }, runTimeoutMs);
     ASSERT_TRUE(ended) << "the run did not end";
     Sleep(200);  // the worker clears its running flag right after the title
 }

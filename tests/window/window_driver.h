@@ -33,11 +33,18 @@ void write_file(const std::string& path, const std::string& text);
 bool file_exists(const std::string& path);
 // How often `piece` stands in `text`, overlapping ones counted.
 std::size_t count_of(const std::string& text, const std::string& piece);
+// A clock in seconds, for measuring how long something takes.
+double seconds_now();
 // Polls `done` until it holds (true) or `timeoutMs` has passed (false).
 bool wait_until(const std::function<bool()>& done, DWORD timeoutMs);
 
+// `text` with its Windows paths written as the command line writes them: no drive Z:, slashes.
+std::string with_unix_paths(const std::string& text);
+
 // The text and the class of a window of any process.
 std::string text_of(HWND window);
+// The length of the text of a window of any process, without reading the text.
+std::size_t text_length_of(HWND window);
 std::string class_of(HWND window);
 // The visible top-level windows of one process.
 std::vector<HWND> windows_of(DWORD processId);

@@ -64,20 +64,6 @@ constexpr CheckboxOption checkboxOptions[] = {
     {"normalize", IDC_NORMALIZE},
 };
 
-// The pane's text with Windows paths written as the command line writes them.
-std::string with_unix_paths(std::string text) {
-    const std::string drive = "Z:";
-    for (std::size_t at = text.find(drive); at != std::string::npos; at = text.find(drive, at)) {
-        text.erase(at, drive.size());
-    }
-    for (char& c : text) {
-        if (c == '\\') {
-            c = '/';
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
 TEST(WindowTest, BeginSearchPrintsWhatTheCommandLinePrints) {
@@ -388,4 +374,50 @@ TEST(WindowTest, ClearAndSaveOutput) {
     click_async(p, IDC_BEGIN_SEARCH);
     EXPECT_EQ(answer_box(p, "Error"), "XSB or LURD Sokoban Pattern not found.");
     EXPECT_EQ(pane(p).rfind("\r\nCan't find LURD format", 0), 0u) << pane(p);
+}
+
+TEST(WindowTest, MoreThanAMegabyteReachesThePaneWholeAndInOrder) {
+    const std::string fixtures = setting("BOXHOUND_FIXTURES");
+    const std::string expectedDir = setting("BOXHOUND_EXPECTED");
+    Program p;
+    Closer closer{p};
+    ASSERT_NO_FATAL_FAILURE(start(p, "large-output"));
+    set_checked(p, IDC_HTML, false);
+    set_text(p, IDC_PATTERN, "$.\n");
+
+    // A run that ends on a tab in a level row: its box shows once the text before it, and only
+    // that, is in the pane; then the run ends as the command line's does.
+    const std::string expected = read_file(expectedDir + "\\big.txt");
+    ASSERT_GE(expected.size(), 1000000u);
+    const std::string beforeBox = expected.substr(0, expected.find("line => "));
+    ASSERT_LT(beforeBox.size(), expected.size());
+    set_text(p, IDC_SEARCH_PATH, fixtures + "\\big");
+    click(p, IDC_BEGIN_SEARCH);
+    ASSERT_TRUE(wait_until([&] { return find_box(p, "Error") != nullptr; }, runTimeoutMs));
+    EXPECT_TRUE(with_unix_paths(pane(p)) == beforeBox) << "the box showed before its text";
+    answer_box(p, "Error");
+    ASSERT_NO_FATAL_FAILURE(wait_for_end(p));
+    EXPECT_TRUE(with_unix_paths(pane(p)) == expected) << "the pane differs from the command line";
+
+    // A run stopped while its text is coming in: the pane keeps what it showed at the click, and
+    // ends with the stop line and the end line after the last whole report of the run.
+    click(p, IDC_CLEAR_OUTPUT);
+    EXPECT_EQ(pane(p), "");
+    set_text(p, IDC_SEARCH_PATH, fixtures + "\\long");
+    click(p, IDC_BEGIN_SEARCH);
+    ASSERT_TRUE(
+        wait_until([&] { return text_length_of(item(p, IDC_OUTPUT)) > 200000; }, runTimeoutMs));
+    const std::string beforeStop = pane(p);
+    click(p, IDC_STOP_SEARCH);
+    ASSERT_NO_FATAL_FAILURE(wait_for_end(p));
+    const std::string stopped = pane(p);
+    EXPECT_EQ(stopped.compare(0, beforeStop.size(), beforeStop), 0);
+    const std::string tail = std::string(stopLine) + endLine;
+    ASSERT_GT(stopped.size(), tail.size());
+    ASSERT_EQ(stopped.compare(stopped.size() - tail.size(), tail.size(), tail), 0);
+    EXPECT_EQ(count_of(stopped, stopLine), 1u);
+    const std::string body = with_unix_paths(stopped.substr(0, stopped.size() - tail.size()));
+    const std::string whole = read_file(expectedDir + "\\long.txt");
+    EXPECT_TRUE(whole.compare(0, body.size(), body) == 0) << "the stopped run's text differs";
+    EXPECT_EQ(whole.compare(body.size(), 15, "\r\nmatchedCount"), 0) << "not after a whole report";
 }
