@@ -419,5 +419,7 @@ TEST(WindowTest, MoreThanAMegabyteReachesThePaneWholeAndInOrder) {
     const std::string body = with_unix_paths(stopped.substr(0, stopped.size() - tail.size()));
     const std::string whole = read_file(expectedDir + "\\long.txt");
     EXPECT_TRUE(whole.compare(0, body.size(), body) == 0) << "the stopped run's text differs";
-    EXPECT_EQ(whole.compare(body.size(), 15, "\r\nmatchedCount"), 0) << "not after a whole report";
+    const std::string nextReport = "\r\nmatchedCount";
+    EXPECT_EQ(whole.compare(body.size(), nextReport.size(), nextReport), 0)
+        << "not after a whole report";
 }
