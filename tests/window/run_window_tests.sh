@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the window tests: boxhound.exe under Wine on a virtual X display, driven by window_tests.exe.
 #   run_window_tests.sh BOXHOUND_EXE WINDOW_TESTS_EXE NATIVE_BOXHOUND EXAMPLES ARTIFACTS WORK
+#                       DROP_TEST_EXE
 # NATIVE_BOXHOUND is the command-line program built for this machine: what it prints for each
 # case is what the window's output pane must show.
 set -euo pipefail
@@ -11,6 +12,7 @@ native=$3
 examples=$(realpath "$4")
 artifacts=$5
 work=$6
+drop_test=$7
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run="$here/../../cmake/wine-run.sh"
 
@@ -84,5 +86,8 @@ export BOXHOUND_WORK=$work/runs
 export BOXHOUND_ARTIFACTS=$artifacts
 status=0
 "$wine_run" "$driver" --gtest_output="xml:Z:${artifacts//\//\\}\\window_tests.xml" || status=$?
+# Files dropped on the window from inside its own process (Wine passes no drop between programs).
+mkdir -p "$work/drops"
+"$wine_run" "$drop_test" "Z:${work//\//\\}\\drops" || status=$?
 WINEPREFIX="${BOXHOUND_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/boxhound/wine}" wineserver -k 2>/dev/null || true
 exit $status
