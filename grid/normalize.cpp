@@ -6,70 +6,91 @@
 // closed at its corners. The result is cut to the box around the marked cells.
 #include "grid/normalize.h"
 
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "grid/flood_stack.h"
 #include "grid/xsb_symbols.h"
 
 namespace {
 
-constexpr char kept = 'X';
-constexpr char corner = 'F';
+// The marks of the fill, on a grid with a frame of one cell around the level so that no step
+// needs a bounds check.
+enum Mark : unsigned char {
+    unmarked = 0,
+    kept = 1,
+    corner = 2,
+    frame = 3,
+};
 
-// True when cell (r, c) of the mark grid is kept.
-bool is_kept(const char* mark, int32_t r, int32_t c, int32_t stride) {
-    return mark[r * stride + c] == kept;
+// How the fill treats a level character: it stops there, keeps the cell (a wall), or keeps it
+// and goes on through it.
+enum FillKind : unsigned char { stops = 0, keepsOnly = 1, goesOn = 2 };
+
+constexpr std::array<unsigned char, 256> make_fill_kinds() {
+    std::array<unsigned char, 256> kinds{};
+    kinds[static_cast<unsigned char>('#')] = keepsOnly;
+    kinds[static_cast<unsigned char>(' ')] = goesOn;
+    kinds[static_cast<unsigned char>('.')] = goesOn;
+    kinds[static_cast<unsigned char>('$')] = goesOn;
+    kinds[static_cast<unsigned char>('*')] = goesOn;
+    return kinds;
 }
 
-// Marks with 'F' the cells of `mark` (stride `stride`) inside the box top..bottom,
-// left..right that are outer corners of the kept wall outline.
-void fill_wall_corners(char* mark, const Level* level, int32_t top, int32_t bottom, int32_t left,
-                       int32_t right, int32_t stride) {
-    // The four 2 x 2 squares around a cell, as (row step, column step): down-right, down-left,
-    // up-right, up-left.
-    static constexpr int32_t steps[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-    for (int32_t i = top; i <= bottom; i++) {
-        for (int32_t j = left; j <= right; j++) {
-            if (mark[i * stride + j] != ' ') {
-                continue;
-            }
-            for (const auto& step : steps) {
-                const int32_t r = i + step[0];
-                const int32_t c = j + step[1];
-                if (r < top || r > bottom || c < left || c > right) {
-                    continue;
-                }
-                if (is_kept(mark, i, c, stride) && is_kept(mark, r, j, stride) &&
-                    is_kept(mark, r, c, stride) && level->cells[r * stride + c] != '#') {
-                    mark[i * stride + j] = corner;
-                    break;
-                }
-            }
-        }
+constexpr std::array<unsigned char, 256> fillKinds = make_fill_kinds();
+
+// The framed mark grid, kept from one level to the next; used by one thread at a time, as the
+// flood stack is.
+std::vector<unsigned char> marks;
+
+// Sets up the framed mark grid of an m x n level: the frame marked, the level unmarked.
+unsigned char* reset_marks(int32_t m, int32_t n) {
+    const std::size_t stride = static_cast<std::size_t>(n) + 2;
+    const std::size_t size = (static_cast<std::size_t>(m) + 2) * stride;
+    marks.assign(size, unmarked);
+    unsigned char* mark = marks.data();
+    for (std::size_t c = 0; c < stride; c++) {
+        mark[c] = frame;
+        mark[size - stride + c] = frame;
     }
+    for (std::size_t r = 1; r <= static_cast<std::size_t>(m); r++) {
+        mark[r * stride] = frame;
+        mark[r * stride + stride - 1] = frame;
+    }
+    return mark;
 }
 
-}  // namespace
-
-Level* normalize_level(const Level* level) {
+// The reduction of a level wider than a word, by a flood fill from the pusher's cell `start`.
+void normalize_by_flood(Level* level, std::size_t start) {
     const int32_t m = level->rows;
     const int32_t n = level->cols;
-    char* mark = allocate_2d_char_array(m, n);
-    fill_spaces(mark, m, n, n);
+    char* cells = level->cells;
+
+    // Framed coordinates: level cell (r, c) is mark (r + 1, c + 1).
+    const int32_t stride = n + 2;
+    unsigned char* mark = reset_marks(m, n);
+    const auto cell_at = [cells, n](int32_t r, int32_t c) {
+        return cells[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(n) +
+                     static_cast<std::size_t>(c - 1)];
+    };
+    const auto mark_at = [mark, stride](int32_t r, int32_t c) -> unsigned char& {
+        return mark[static_cast<std::size_t>(r) * static_cast<std::size_t>(stride) +
+                    static_cast<std::size_t>(c)];
+    };
+    const int32_t startRow = static_cast<int32_t>(start / static_cast<std::size_t>(n)) + 1;
+    const int32_t startCol = static_cast<int32_t>(start % static_cast<std::size_t>(n)) + 1;
+    int32_t top = startRow;
+    int32_t bottom = startRow;
+    int32_t left = startCol;
+    int32_t right = startCol;
     stack_reset();
-
-    int32_t start = -1;
-    for (int32_t i = 0; i < m * n; i++) {
-        if (is_player_cell(level->cells[i])) {
-            start = i;
-            break;
-        }
-    }
-    if (start < 0) {
-        free_2d_char_array(mark);
-        return nullptr;
-    }
-
-    mark[start] = kept;
-    stack_push(start / n, start % n);
+    mark_at(startRow, startCol) = kept;
+    stack_push(startRow, startCol);
     static constexpr int32_t neighbours[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
     while (!stack_is_empty()) {
         int32_t r;
@@ -78,56 +99,228 @@ Level* normalize_level(const Level* level) {
         for (const auto& step : neighbours) {
             const int32_t nr = r + step[0];
             const int32_t nc = c + step[1];
-            if (nr < 0 || nr >= m || nc < 0 || nc >= n || mark[nr * n + nc] == kept) {
+            unsigned char& target = mark_at(nr, nc);
+            if (target != unmarked) {
                 continue;
             }
-            switch (level->cells[nr * n + nc]) {
-                case '#':
-                    mark[nr * n + nc] = kept;
-                    break;
-                case ' ':
-                case '.':
-                case '$':
-                case '*':
-                    mark[nr * n + nc] = kept;
-                    stack_push(nr, nc);
-                    break;
-                default:
-                    break;
+            const unsigned char kind = fillKinds[static_cast<unsigned char>(cell_at(nr, nc))];
+            if (kind == stops) {
+                continue;
+            }
+            target = kept;
+            top = nr < top ? nr : top;
+            bottom = nr > bottom ? nr : bottom;
+            left = nc < left ? nc : left;
+            right = nc > right ? nc : right;
+            if (kind == goesOn) {
+                stack_push(nr, nc);
             }
         }
     }
 
-    int32_t top = m;
+    // The outer corners: a cell left out whose 2 x 2 square (down-right, down-left, up-right,
+    // up-left) is otherwise kept, with no wall diagonally across. Cells beyond the box around
+    // the kept cells are never kept, so the frame stands in for the box's edge.
+    static constexpr int32_t diagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    for (int32_t i = top; i <= bottom; i++) {
+        for (int32_t j = left; j <= right; j++) {
+            if (mark_at(i, j) != unmarked) {
+                continue;
+            }
+            for (const auto& step : diagonals) {
+                const int32_t r = i + step[0];
+                const int32_t c = j + step[1];
+                if (mark_at(i, c) == kept && mark_at(r, j) == kept && mark_at(r, c) == kept &&
+                    cell_at(r, c) != '#') {
+                    mark_at(i, j) = corner;
+                    break;
+                }
+            }
+        }
+    }
+
+    // Cut to the box, front to back: a cell is never written past where it is read from.
+    const int32_t cols = right - left + 1;
+    char* out = cells;
+    for (int32_t i = top; i <= bottom; i++) {
+        for (int32_t j = left; j <= right; j++) {
+            const unsigned char kind = mark_at(i, j);
+            *out++ = kind == kept ? cell_at(i, j) : kind == corner ? '#' : ' ';
+        }
+    }
+    level->rows = bottom - top + 1;
+    level->cols = cols;
+}
+
+// The row masks of a level at most a word wide: bit c of a row is column c.
+std::vector<uint64_t> rowMasks;
+
+// The masks of the `n` <= 64 cells of `row` that the fill goes on through and that it keeps only.
+void classify_row(const char* row, int32_t n, uint64_t* goes, uint64_t* walls) {
+    uint64_t goesBits = 0;
+    uint64_t wallBits = 0;
+    int32_t c = 0;
+#if defined(__SSE2__)
+    for (; c + 16 <= n; c += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c));
+        const __m128i wall = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('#'));
+        __m128i open = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+        open = _mm_or_si128(open, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
+        open = _mm_or_si128(open, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('$')));
+        open = _mm_or_si128(open, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('*')));
+        goesBits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(open))) << c;
+        wallBits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(wall))) << c;
+    }
+#endif
+    for (; c < n; c++) {
+        const unsigned char kind = fillKinds[static_cast<unsigned char>(row[c])];
+        goesBits |= static_cast<uint64_t>(kind == goesOn) << c;
+        wallBits |= static_cast<uint64_t>(kind == keepsOnly) << c;
+    }
+    *goes = goesBits;
+    *walls = wallBits;
+}
+
+// Bits of `row` from each set bit of `seeds` (a subset of `row`) up to the end of its run of
+// set bits: the carry of the addition runs up each run from its lowest seed.
+inline uint64_t fill_up(uint64_t seeds, uint64_t row) {
+    return (((row + seeds) ^ row) & row) | seeds;
+}
+
+inline uint64_t reverse_bits(uint64_t x) {
+    x = __builtin_bswap64(x);
+    x = ((x >> 4) & 0x0f0f0f0f0f0f0f0fULL) | ((x & 0x0f0f0f0f0f0f0f0fULL) << 4);
+    x = ((x >> 2) & 0x3333333333333333ULL) | ((x & 0x3333333333333333ULL) << 2);
+    return ((x >> 1) & 0x5555555555555555ULL) | ((x & 0x5555555555555555ULL) << 1);
+}
+
+// The whole runs of `row` that hold a bit of `seeds` (a subset of `row`); `reversedRow` is
+// `row` reversed.
+inline uint64_t fill_runs(uint64_t seeds, uint64_t row, uint64_t reversedRow) {
+    return reverse_bits(fill_up(reverse_bits(fill_up(seeds, row)), reversedRow));
+}
+
+// The reduction of a level at most a word wide, on row masks: the same fill, done a row at a
+// time. The pusher's cell and the cells the fill goes on through make the open rows; the
+// reach is the open run of the start grown row by row, down then up, until it stops growing.
+void normalize_by_rows(Level* level, std::size_t start) {
+    const int32_t m = level->rows;
+    const int32_t n = level->cols;
+    char* cells = level->cells;
+    const std::size_t rows = static_cast<std::size_t>(m);
+    rowMasks.assign(rows * 6, 0);
+    uint64_t* open = rowMasks.data();
+    uint64_t* reversedOpen = open + rows;
+    uint64_t* walls = reversedOpen + rows;
+    uint64_t* reach = walls + rows;
+    uint64_t* keep = reach + rows;
+    uint64_t* corners = keep + rows;
+    for (std::size_t r = 0; r < rows; r++) {
+        classify_row(cells + r * static_cast<std::size_t>(n), n, &open[r], &walls[r]);
+    }
+    const std::size_t startRow = start / static_cast<std::size_t>(n);
+    const uint64_t startBit = uint64_t{1} << (start % static_cast<std::size_t>(n));
+    open[startRow] |= startBit;
+    for (std::size_t r = 0; r < rows; r++) {
+        reversedOpen[r] = reverse_bits(open[r]);
+    }
+    reach[startRow] = fill_runs(startBit, open[startRow], reversedOpen[startRow]);
+    // Grows row r from the reach of a neighbouring row; true when it grew.
+    const auto grow = [&](std::size_t r, uint64_t neighbour) {
+        const uint64_t seeds = neighbour & open[r] & ~reach[r];
+        if (seeds == 0) {
+            return false;
+        }
+        reach[r] |= fill_runs(seeds, open[r], reversedOpen[r]);
+        return true;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t r = 1; r < rows; r++) {
+            grew |= grow(r, reach[r - 1]);
+        }
+        for (std::size_t r = rows - 1; r-- > 0;) {
+            grew |= grow(r, reach[r + 1]);
+        }
+    }
+
+    // Kept: the reach and the walls beside it.
+    int32_t top = -1;
     int32_t bottom = -1;
     int32_t left = n;
     int32_t right = -1;
-    for (int32_t r = 0; r < m; r++) {
-        for (int32_t c = 0; c < n; c++) {
-            if (mark[r * n + c] == kept) {
-                top = r < top ? r : top;
-                bottom = r;
-                left = c < left ? c : left;
-                right = c > right ? c : right;
-            }
+    for (std::size_t r = 0; r < rows; r++) {
+        const uint64_t above = r > 0 ? reach[r - 1] : 0;
+        const uint64_t below = r + 1 < rows ? reach[r + 1] : 0;
+        const uint64_t beside = (reach[r] << 1) | (reach[r] >> 1) | above | below;
+        keep[r] = reach[r] | (walls[r] & beside);
+        if (keep[r] != 0) {
+            top = top < 0 ? static_cast<int32_t>(r) : top;
+            bottom = static_cast<int32_t>(r);
+            const int32_t low = __builtin_ctzll(keep[r]);
+            const int32_t high = 63 - __builtin_clzll(keep[r]);
+            left = low < left ? low : left;
+            right = high > right ? high : right;
         }
     }
+    // The outer corners: a cell left out whose 2 x 2 square is otherwise kept, with no wall
+    // diagonally across (kept and no wall is the reach). None lies outside the box around the
+    // kept cells.
+    for (std::size_t r = 0; r < rows; r++) {
+        uint64_t found = 0;
+        for (std::size_t other : {r + 1, r - 1}) {
+            if (other >= rows) {
+                continue;
+            }
+            found |= (keep[r] >> 1) & keep[other] & (reach[other] >> 1);
+            found |= (keep[r] << 1) & keep[other] & (reach[other] << 1);
+        }
+        corners[r] = found & ~keep[r];
+    }
 
-    fill_wall_corners(mark, level, top, bottom, left, right, n);
-
-    Level* result = allocate_level(bottom - top + 1, right - left + 1);
-    clear_level(result);
+    // Cut to the box, front to back: a cell is never written past where it is read from.
+    const int32_t cols = right - left + 1;
+    const uint64_t box = (cols == 64 ? ~uint64_t{0} : (uint64_t{1} << cols) - 1) << left;
+    char* out = cells;
     for (int32_t i = top; i <= bottom; i++) {
-        for (int32_t j = left; j <= right; j++) {
-            const char m_ij = mark[i * n + j];
-            char& cell = result->cells[(i - top) * result->cols + (j - left)];
-            if (m_ij == kept) {
-                cell = level->cells[i * n + j];
-            } else if (m_ij == corner) {
-                cell = '#';
-            }
+        std::memmove(out, cells + static_cast<std::size_t>(i) * static_cast<std::size_t>(n) + left,
+                     static_cast<std::size_t>(cols));
+        const uint64_t corner = corners[i];
+        for (uint64_t leftOut = box & ~keep[i]; leftOut != 0; leftOut &= leftOut - 1) {
+            const int32_t j = __builtin_ctzll(leftOut);
+            out[j - left] = (corner >> j & 1) != 0 ? '#' : ' ';
         }
+        out += cols;
     }
-    free_2d_char_array(mark);
+    level->rows = bottom - top + 1;
+    level->cols = cols;
+}
+
+}  // namespace
+
+bool normalize_level_in_place(Level* level) {
+    const std::size_t total =
+        static_cast<std::size_t>(level->rows) * static_cast<std::size_t>(level->cols);
+    std::size_t start = 0;
+    while (start < total && !is_player_cell(level->cells[start])) {
+        start++;
+    }
+    if (start == total) {
+        return false;
+    }
+    if (level->cols <= 64) {
+        normalize_by_rows(level, start);
+    } else {
+        normalize_by_flood(level, start);
+    }
+    return true;
+}
+
+Level* normalize_level(const Level* level) {
+    Level* result = allocate_and_copy_level(level);
+    if (!normalize_level_in_place(result)) {
+        free_level(result);
+        return nullptr;
+    }
     return result;
 }

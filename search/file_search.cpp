@@ -146,11 +146,8 @@ bool search_level(Frontend* frontend, const char* path, const LevelRead& read, F
     if (runState.engine.readOnly) {
         return false;
     }
-    if (searchOptions.Normalize) {
-        level.reset(normalize_level(level.get()));
-        if (level == nullptr) {
-            return false;
-        }
+    if (searchOptions.Normalize && !normalize_level_in_place(level.get())) {
+        return false;
     }
     const CompiledPattern& pattern = runState.pattern;
     MatchResult match;

@@ -34,6 +34,9 @@ TEST(NormalizeTest, ReducesToTheReachableAreaAndItsWallOutline) {
         {"first pusher in row-major order starts",
          {"#####", "#@# #", "# #@#", "#####"},
          {"###", "#@#", "# #", "###"}},
+        {"winding corridor",
+         {"#########", "#@#   #$#", "# # # # #", "#   # . #", "#########", "  $"},
+         {"#########", "#@#   #$#", "# # # # #", "#   # . #", "#########"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,13 +46,26 @@ TEST(NormalizeTest, ReducesToTheReachableAreaAndItsWallOutline) {
         EXPECT_EQ(level_rows(result), c.expected);
         EXPECT_EQ(level_rows(input), padded_rows(c.input));
         EXPECT_TRUE(stack_is_empty());
+        ASSERT_TRUE(normalize_level_in_place(input));
+        EXPECT_EQ(level_rows(input), c.expected);
         free_level(result);
         free_level(input);
+        // Wider than a word, with cells to the right that the fill never enters.
+        Rows wide = c.input;
+        for (std::string& row : wide) {
+            row.resize(70, '-');
+        }
+        Level* wideInput = level_from_rows(wide);
+        ASSERT_TRUE(normalize_level_in_place(wideInput));
+        EXPECT_EQ(level_rows(wideInput), c.expected);
+        free_level(wideInput);
     }
 }
 
 TEST(NormalizeTest, GridWithoutPusherGivesNothing) {
     Level* input = level_from_rows({"#####", "#$ .#", "#####"});
     EXPECT_EQ(normalize_level(input), nullptr);
+    EXPECT_FALSE(normalize_level_in_place(input));
+    EXPECT_EQ(level_rows(input), padded_rows({"#####", "#$ .#", "#####"}));
     free_level(input);
 }
