@@ -159,6 +159,26 @@ void pack_rows(const FastPattern& fast, const Level* level, LevelBoards& boards)
     }
 }
 
+// Whether a window of orientation `variant` (of size `grid`) over a smaller `level` can hold
+// enough counted cells to reach the threshold: the window is the overlap of the two, at every
+// offset, and the cells of the orientation beyond the level are never matched.
+bool window_can_reach(const CompiledPattern& pattern, const FastVariant& variant, const Level* grid,
+                      const Level* level) {
+    const auto most_in_band = [](const std::vector<int32_t>& before, int32_t size, int32_t band) {
+        int32_t most = 0;
+        for (int32_t a = 0; a + band <= size; a++) {
+            most = std::max(most, before[static_cast<std::size_t>(a + band)] -
+                                      before[static_cast<std::size_t>(a)]);
+        }
+        return most;
+    };
+    const int32_t rows = std::min(level->rows, grid->rows);
+    const int32_t cols = std::min(level->cols, grid->cols);
+    const int32_t most = std::min(most_in_band(variant.rowsBefore, grid->rows, rows),
+                                  most_in_band(variant.colsBefore, grid->cols, cols));
+    return static_cast<double>(most) >= pattern.numOfTilesMatchingPercentage;
+}
+
 // No placement can reach `required` when even a perfect assignment of level cells to pattern
 // cells falls short of it.
 bool cannot_reach(const CompiledPattern& pattern, const int64_t* available) {
@@ -424,6 +444,20 @@ void prepare_fast_pattern(CompiledPattern& pattern) {
                              return frequencies[x.set] < frequencies[y.set];
                          });
         fast.countedCells = static_cast<int64_t>(variant.cells.size());
+        variant.rowsBefore.assign(static_cast<std::size_t>(grid->rows) + 1, 0);
+        variant.colsBefore.assign(static_cast<std::size_t>(grid->cols) + 1, 0);
+        for (const FastCell& cell : variant.cells) {
+            variant.rowsBefore[static_cast<std::size_t>(cell.row) + 1]++;
+            variant.colsBefore[static_cast<std::size_t>(cell.col) + 1]++;
+        }
+        for (int32_t a = 0; a < grid->rows; a++) {
+            variant.rowsBefore[static_cast<std::size_t>(a) + 1] +=
+                variant.rowsBefore[static_cast<std::size_t>(a)];
+        }
+        for (int32_t b = 0; b < grid->cols; b++) {
+            variant.colsBefore[static_cast<std::size_t>(b) + 1] +=
+                variant.colsBefore[static_cast<std::size_t>(b)];
+        }
         // An orientation equal to an earlier one finds nothing that one did not.
         for (int earlier = 0; earlier < k; earlier++) {
             const Level* other = pattern.patternVariants[earlier].get();
@@ -513,7 +547,8 @@ bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchR
         const bool fits = grid->rows <= level->rows && grid->cols <= level->cols;
         bool found;
         if (!fits) {
-            found = match_variant(pattern, k, level, result);
+            found = window_can_reach(pattern, variant, grid, level) &&
+                    match_variant(pattern, k, level, result);
         } else if (wide) {
             found = match_fitting_variant<true>(pattern, k, level, boards, result);
         } else {

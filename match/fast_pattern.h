@@ -38,6 +38,10 @@ struct FastVariant {
     // since it cannot match where the earlier one did not.
     int sameAs = -1;
     std::vector<FastCell> cells;
+    // Counted cells in the first r rows (rowsBefore[r]) and the first c columns (colsBefore[c]):
+    // how many cells a window of the orientation can hold when the level is smaller than it.
+    std::vector<int32_t> rowsBefore;
+    std::vector<int32_t> colsBefore;
 };
 
 struct FastPattern {
