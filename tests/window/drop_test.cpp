@@ -74,10 +74,23 @@ bool pattern_becomes(HWND window, const std::string& expected) {
     return false;
 }
 
+// The main window of this process: another Boxhound window on the display is not ours to drop on.
+BOOL CALLBACK find_own_window(HWND candidate, LPARAM found) {
+    char name[64] = "";
+    DWORD process = 0;
+    GetWindowThreadProcessId(candidate, &process);
+    GetClassNameA(candidate, name, sizeof name);
+    if (process == GetCurrentProcessId() && std::strcmp(name, MAIN_WINDOW_CLASS) == 0) {
+        *reinterpret_cast<HWND*>(found) = candidate;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 DWORD WINAPI drop_files(void*) {
     HWND window = nullptr;
     for (int i = 0; i < 600 && window == nullptr; i++) {
-        window = FindWindowA(MAIN_WINDOW_CLASS, nullptr);
+        EnumWindows(find_own_window, reinterpret_cast<LPARAM>(&window));
         Sleep(100);
     }
     check(window != nullptr, "the window appears");

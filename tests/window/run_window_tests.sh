@@ -88,6 +88,6 @@ status=0
 "$wine_run" "$driver" --gtest_output="xml:Z:${artifacts//\//\\}\\window_tests.xml" || status=$?
 # Files dropped on the window from inside its own process (Wine passes no drop between programs).
 mkdir -p "$work/drops"
-"$wine_run" "$drop_test" "Z:${work//\//\\}\\drops" || status=$?
+timeout 600 "$wine_run" "$drop_test" "Z:${work//\//\\}\\drops" || status=$?
 WINEPREFIX="${BOXHOUND_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/boxhound/wine}" wineserver -k 2>/dev/null || true
 exit $status
