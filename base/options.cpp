@@ -26,8 +26,8 @@ const OptionSpec optionTable[10] = {
 
 SearchOptions default_search_options() {
     SearchOptions options{};
-    for (const OptionSpec& spec : optionTable) {
-        options.*spec.member = spec.defaultValue;
+    for (const OptionSpec& entry : optionTable) {
+        options.*entry.member = entry.defaultValue;
     }
     return options;
 }
@@ -37,18 +37,18 @@ SearchOptions searchOptions = default_search_options();
 void reset_search_options() { searchOptions = default_search_options(); }
 
 const OptionSpec* find_option(const char* name) {
-    for (const OptionSpec& spec : optionTable) {
-        if (std::strcmp(spec.key, name) == 0 || std::strcmp(spec.flag, name) == 0) {
-            return &spec;
+    for (const OptionSpec& entry : optionTable) {
+        if (std::strcmp(entry.key, name) == 0 || std::strcmp(entry.flag, name) == 0) {
+            return &entry;
         }
     }
     return nullptr;
 }
 
 const OptionSpec& option_spec(int32_t SearchOptions::*member) {
-    for (const OptionSpec& spec : optionTable) {
-        if (spec.member == member) {
-            return spec;
+    for (const OptionSpec& entry : optionTable) {
+        if (entry.member == member) {
+            return entry;
         }
     }
     return optionTable[0];
