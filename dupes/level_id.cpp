@@ -564,9 +564,9 @@ int canonical_text(const Written& playable, int64_t man, Written& canonical) {
 // each row closed by its length. Each step is a bijection of the hash, so two texts that
 // differ in one word never meet.
 LevelId text_id_of(const Level* level) {
-    const uint64_t multiplier = 0x9E3779B97F4A7C15ULL;
+    constexpr uint64_t multiplier = 0x9E3779B97F4A7C15ULL;
     uint64_t hash = 0x2545F4914F6CDD1DULL;
-    auto add = [&hash, multiplier](uint64_t word) {
+    auto add = [&hash](uint64_t word) {
         hash = (hash ^ word) * multiplier;
         hash ^= hash >> 32;
     };
