@@ -13,7 +13,6 @@ namespace {
 
 const std::string& beginLine = searchBeginsLine;
 const std::string& endLine = searchEndsLine;
-const std::string& stopLine = searchStoppedLine;
 const std::string& noMoveString = noMoveStringText;
 
 class BeginSearchTest : public CoreTest {
