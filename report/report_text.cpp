@@ -1,6 +1,8 @@
 // report_text.cpp: the sentences of the reports.
 #include "report/report_text.h"
 
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include "base/limits.h"
@@ -40,17 +42,74 @@ bool holds_marker(const char* text) {
     return false;
 }
 
+namespace {
+
+void append_number(std::string& text, int64_t number) {
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, number);
+    text.append(digits, end.ptr);
+}
+
+// The percentage as "%0.2f" writes it. A run shows few distinct percentages, one for each
+// matched count, so the last ones written are kept and printf runs once for each.
+void append_percentage(std::string& text, double percentage) {
+    struct Written {
+        uint64_t bits;
+        bool used;
+        char text[32];
+    };
+    thread_local Written written[16];
+    uint64_t bits;
+    std::memcpy(&bits, &percentage, sizeof bits);
+    Written& slot = written[(bits ^ bits >> 20 ^ bits >> 40) & 15];
+    if (!slot.used || slot.bits != bits) {
+        const int length = std::snprintf(slot.text, sizeof slot.text, "%0.2f", percentage);
+        if (length < 0 || length >= static_cast<int>(sizeof slot.text)) {
+            text += format_text("%0.2f", percentage);
+            return;
+        }
+        slot.bits = bits;
+        slot.used = true;
+    }
+    text += slot.text;
+}
+
+}  // namespace
+
 std::string match_report_text(ReportTarget target, int64_t matchedCount, double percentage,
                               int64_t firstLine, int64_t lastLine, const char* path,
                               int64_t levelNumber) {
+    // Built by hand rather than by printf: a search may report a hundred thousand levels.
     const bool page = target == toPage;
-    return format_text(
-        "%s\r\n%smatchedCount = %lld\r\n%sMatched %0.2f%%.\r\n%sWe have a matched level from "
-        "line number %lld to %lld in the file\r\n\"%s\"\r\n%s(Level %lld in the file.)",
-        page ? "<br><hr>\n" : "", page ? "<p>" : "", static_cast<long long>(matchedCount),
-        page ? "<p>" : "", percentage, page ? "<p>" : "", static_cast<long long>(firstLine),
-        static_cast<long long>(lastLine), page ? html_escape(path).c_str() : path,
-        page ? "<p>" : "", static_cast<long long>(levelNumber));
+    const char* paragraph = page ? "<p>" : "";
+    std::string text;
+    text.reserve(200 + std::strlen(path));
+    text += page ? "<br><hr>\n\r\n" : "\r\n";
+    text += paragraph;
+    text += "matchedCount = ";
+    append_number(text, matchedCount);
+    text += "\r\n";
+    text += paragraph;
+    text += "Matched ";
+    append_percentage(text, percentage);
+    text += "%.\r\n";
+    text += paragraph;
+    text += "We have a matched level from line number ";
+    append_number(text, firstLine);
+    text += " to ";
+    append_number(text, lastLine);
+    text += " in the file\r\n\"";
+    if (page) {
+        text += html_escape(path);
+    } else {
+        text += path;
+    }
+    text += "\"\r\n";
+    text += paragraph;
+    text += "(Level ";
+    append_number(text, levelNumber);
+    text += " in the file.)";
+    return text;
 }
 
 std::string invalid_level_text(ReportTarget target, const char* reason, int64_t firstLine,

@@ -43,7 +43,9 @@ void report_invalid_level(Frontend* frontend, const char* path, const LevelRead&
     const char* reason = validity_reason(read.code);
     append_output(frontend,
                   invalid_level_text(toPane, reason, read.firstLine, read.lastLine, path).c_str());
-    write_results(invalid_level_text(toPage, reason, read.firstLine, read.lastLine, path));
+    if (results_file() != nullptr) {
+        write_results(invalid_level_text(toPage, reason, read.firstLine, read.lastLine, path));
+    }
     print_level_text(frontend, read.level);
     print_level_html(results_file(), read.level);
 }
@@ -124,7 +126,9 @@ bool print_trailing_line(Frontend* frontend, const char* text) {
         return false;
     }
     append_output(frontend, text);
-    write_results(html_escape(text) + "<br>");
+    if (results_file() != nullptr) {
+        write_results(html_escape(text) + "<br>");
+    }
     return true;
 }
 
@@ -172,8 +176,10 @@ bool search_level(Frontend* frontend, const char* path, const LevelRead& read, F
     }
 
     append_output(frontend, pane.c_str());
-    write_results(match_report_text(toPage, match.matchedCount, percentage, read.firstLine,
-                                    read.lastLine, path, read.levelNumber));
+    if (results_file() != nullptr) {
+        write_results(match_report_text(toPage, match.matchedCount, percentage, read.firstLine,
+                                        read.lastLine, path, read.levelNumber));
+    }
     print_match_html(match, level.get());
     print_level_text(frontend, level.get());
     runState.progress.matchesShown++;
