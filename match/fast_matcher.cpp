@@ -41,11 +41,35 @@ struct LevelBoards {
 
 thread_local LevelBoards threadBoards;
 
-// The set masks of 16 cells of a row: bit i of masks[s] is set when cell i is in set s.
-inline void classify16(const FastPattern& fast, const unsigned char* cells, uint32_t* masks) {
+// The set masks of 16 cells of a row: bit i of masks[s] is set when cell i is in set s. With
+// SSE2 and the pattern's distinct characters known, `needles` holds each character in every
+// byte.
+#if defined(__SSE2__)
+using Needle = __m128i;
+#else
+using Needle = uint64_t;
+#endif
+
+inline void classify16(const FastPattern& fast, const Needle* needles, const unsigned char* cells,
+                       uint32_t* masks) {
     const std::size_t sets = fast.sets.size();
 #if defined(__SSE2__)
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+    if (!fast.chars.empty()) {
+        __m128i hitsOf[32];
+        for (std::size_t i = 0; i < fast.chars.size(); i++) {
+            hitsOf[i] = _mm_cmpeq_epi8(bytes, needles[i]);
+        }
+        for (std::size_t s = 0; s < sets; s++) {
+            const FastSet& set = fast.sets[s];
+            __m128i hits = hitsOf[set.charIndex[0]];
+            for (int c = 1; c < set.count; c++) {
+                hits = _mm_or_si128(hits, hitsOf[set.charIndex[c]]);
+            }
+            masks[s] = static_cast<uint32_t>(_mm_movemask_epi8(hits));
+        }
+        return;
+    }
     for (std::size_t s = 0; s < sets; s++) {
         const FastSet& set = fast.sets[s];
         __m128i hits = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(set.chars[0]));
@@ -55,6 +79,7 @@ inline void classify16(const FastPattern& fast, const unsigned char* cells, uint
         masks[s] = static_cast<uint32_t>(_mm_movemask_epi8(hits));
     }
 #else
+    (void)needles;
     for (std::size_t s = 0; s < sets; s++) {
         masks[s] = 0;
     }
@@ -95,6 +120,14 @@ void build_set_masks(const FastPattern& fast, const Level* level, LevelBoards& b
     const std::size_t total = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
     unsigned char tail[16];
     uint32_t chunkMasks[maxFastSets];
+    Needle needles[32];
+    for (std::size_t i = 0; i < fast.chars.size(); i++) {
+#if defined(__SSE2__)
+        needles[i] = _mm_set1_epi8(fast.chars[i]);
+#else
+        needles[i] = static_cast<unsigned char>(fast.chars[i]);
+#endif
+    }
     for (int32_t r = 0; r < rows; r++) {
         uint64_t* rowMasks = boards.masks.data() + static_cast<std::size_t>(r) * rowWords;
         if (words > 1) {
@@ -111,7 +144,7 @@ void build_set_masks(const FastPattern& fast, const Level* level, LevelBoards& b
                 std::memcpy(tail, chunk, total - at);
                 chunk = tail;
             }
-            classify16(fast, chunk, chunkMasks);
+            classify16(fast, needles, chunk, chunkMasks);
             const int32_t inRow = cols - c0 < 16 ? cols - c0 : 16;
             const uint32_t rowBits = inRow == 16 ? 0xffff : (uint32_t{1} << inRow) - 1;
             const std::size_t word = static_cast<std::size_t>(c0 >> 6);
@@ -246,7 +279,31 @@ uint64_t counted_offsets(const FastVariant& variant, const uint64_t* rowMasks, s
         planes[p] = ((start >> p) & 1) != 0 ? ~uint64_t{0} : 0;
     }
     uint64_t dead = ~(valid & anyMatch);
-    for (std::size_t n = 0; n < count; n++) {
+    std::size_t n = 0;
+    if constexpr (Planes > 1) {
+        // Two cells a step: their mismatches as a two-bit number, added to the counters.
+        for (; n + 1 < count; n += 2) {
+            const uint64_t first = ~cell_bits<Wide>(rowMasks, cells[n], words, j0);
+            const uint64_t second = ~cell_bits<Wide>(rowMasks, cells[n + 1], words, j0);
+            const uint64_t ones = first ^ second;
+            const uint64_t twos = first & second;
+            const uint64_t intoTwos = planes[0] & ones;
+            planes[0] ^= ones;
+            const uint64_t addedTwos = twos ^ intoTwos;
+            uint64_t carry = (planes[1] & addedTwos) | (twos & intoTwos);
+            planes[1] ^= addedTwos;
+            for (int p = 2; p < Planes; p++) {
+                const uint64_t next = planes[p] & carry;
+                planes[p] ^= carry;
+                carry = next;
+            }
+            dead |= carry;
+            if (n + 1 >= group && dead == ~uint64_t{0}) {
+                return 0;
+            }
+        }
+    }
+    for (; n < count; n++) {
         uint64_t carry = ~cell_bits<Wide>(rowMasks, cells[n], words, j0);
         for (int p = 0; p < Planes; p++) {
             const uint64_t next = planes[p] & carry;
@@ -498,6 +555,20 @@ void prepare_fast_pattern(CompiledPattern& pattern) {
             fast.setsOfChar[static_cast<unsigned char>(fast.sets[s].chars[c])] |= uint64_t{1} << s;
         }
     }
+    for (int ch = 0; ch < 256; ch++) {
+        if (fast.setsOfChar[static_cast<std::size_t>(ch)] != 0) {
+            fast.chars.push_back(static_cast<char>(ch));
+        }
+    }
+    if (fast.chars.size() > 32) {
+        fast.chars.clear();
+    }
+    for (FastSet& set : fast.sets) {
+        for (int c = 0; c < set.count && !fast.chars.empty(); c++) {
+            const auto at = std::find(fast.chars.begin(), fast.chars.end(), set.chars[c]);
+            set.charIndex[c] = static_cast<unsigned char>(at - fast.chars.begin());
+        }
+    }
     const int64_t mostMatches =
         smallest_count(required, [&](int64_t n) { return static_cast<double>(n) >= required; });
     const int64_t mostMismatches =
@@ -527,7 +598,8 @@ bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchR
         return false;
     }
     LevelBoards& boards = threadBoards;
-    int64_t available[maxFastSets] = {};
+    int64_t available[maxFastSets];
+    std::fill(available, available + fast.sets.size(), int64_t{0});
     build_set_masks(fast, level, boards, available);
     if (fast.countLevelCells && cannot_reach(pattern, available)) {
         return false;

@@ -17,6 +17,8 @@ constexpr std::size_t maxFastSets = 64;
 struct FastSet {
     char chars[8] = {};
     int count = 0;
+    // Where each of `chars` stands in FastPattern::chars, when that is not empty.
+    unsigned char charIndex[8] = {};
     // Counted cells of one orientation with this set.
     int64_t cells = 0;
 };
@@ -59,4 +61,7 @@ struct FastPattern {
     // character is in.
     std::vector<FastSet> sets;
     std::array<uint64_t, 256> setsOfChar{};
+    // The distinct characters of all sets, when there are at most 32 of them (else empty): a
+    // level is compared with each once, and a set's cells are the union of its characters'.
+    std::vector<char> chars;
 };
