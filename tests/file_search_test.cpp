@@ -503,6 +503,27 @@ TEST_F(FileSearchTest, PrintTrailingLine) {
     EXPECT_EQ(results(), "Author: A &amp; B\n<br>\n<br>");
 }
 
+// A marker counts anywhere in the line, in its three spellings only, and only with its colon.
+TEST_F(FileSearchTest, TrailingLineMarkers) {
+    const struct {
+        const char* line;
+        bool shown;
+    } cases[] = {
+        {"Title: x\n", true},  {"; see AUTHOR:me\n", true},
+        {"author:\n", true},   {"::Title::\n", true},
+        {"tItle: x\n", false}, {"Title x\n", false},
+        {"itle: x\n", false},  {"uthor: x\n", false},
+        {":title\n", false},   {"Authors: x\n", false},
+        {"\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        recorded.output.clear();
+        EXPECT_EQ(print_trailing_line(nullptr, c.line), c.shown);
+        EXPECT_EQ(recorded.output, c.shown ? c.line : "");
+    }
+}
+
 TEST_F(FileSearchTest, ObserverHearsOfEachReportedLevelWithTheLinesShownAfterIt) {
     use_pattern("@$.");
     searchOptions.IgnoreInvalid = 0;
