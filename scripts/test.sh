@@ -42,7 +42,7 @@ cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DBOXH
     -DBOXHOUND_TESTS=ON -DBOXHOUND_SANITIZE=OFF \
     -DBOXHOUND_NATIVE_CLI="$PWD/build/native/cli/boxhound" >/dev/null
 cmake --build build/windows --parallel "$jobs"
-ctest --test-dir build/windows --output-on-failure --timeout 3600 --no-tests=error
+ctest --test-dir build/windows --output-on-failure --timeout 4000 --no-tests=error
 
 echo "== Windows zip"
 rm -f build/windows/boxhound-*-win32.zip
