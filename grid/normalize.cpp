@@ -155,30 +155,50 @@ void normalize_by_flood(Level* level, std::size_t start) {
 // The row masks of a level at most a word wide: bit c of a row is column c.
 std::vector<uint64_t> rowMasks;
 
-// The masks of the `n` <= 64 cells of `row` that the fill goes on through and that it keeps only.
-void classify_row(const char* row, int32_t n, uint64_t* goes, uint64_t* walls) {
+// The masks of the `n` <= 64 cells of `row` that the fill goes on through, that it keeps only
+// (walls), and that are spaces. The cells end at `end`: cells of the next row read with a row's
+// last ones are masked off.
+void classify_row(const char* row, int32_t n, const char* end, uint64_t* goes, uint64_t* walls,
+                  uint64_t* spaces) {
     uint64_t goesBits = 0;
     uint64_t wallBits = 0;
-    int32_t c = 0;
+    uint64_t spaceBits = 0;
 #if defined(__SSE2__)
-    for (; c + 16 <= n; c += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c));
+    for (int32_t c = 0; c < n; c += 16) {
+        const char* chunk = row + c;
+        char tail[16];
+        if (end - chunk < 16) {
+            std::memset(tail, 0, sizeof tail);
+            std::memcpy(tail, chunk, static_cast<std::size_t>(end - chunk));
+            chunk = tail;
+        }
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
         const __m128i wall = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('#'));
-        __m128i open = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
-        open = _mm_or_si128(open, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
+        const __m128i space = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+        __m128i open = _mm_or_si128(space, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
         open = _mm_or_si128(open, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('$')));
         open = _mm_or_si128(open, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('*')));
-        goesBits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(open))) << c;
-        wallBits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(wall))) << c;
+        const uint32_t inRow = n - c >= 16 ? 0xffff : (uint32_t{1} << (n - c)) - 1;
+        const auto bits = [&](__m128i hits) {
+            return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(hits)) & inRow)
+                   << c;
+        };
+        goesBits |= bits(open);
+        wallBits |= bits(wall);
+        spaceBits |= bits(space);
     }
-#endif
-    for (; c < n; c++) {
+#else
+    (void)end;
+    for (int32_t c = 0; c < n; c++) {
         const unsigned char kind = fillKinds[static_cast<unsigned char>(row[c])];
         goesBits |= static_cast<uint64_t>(kind == goesOn) << c;
         wallBits |= static_cast<uint64_t>(kind == keepsOnly) << c;
+        spaceBits |= static_cast<uint64_t>(row[c] == ' ') << c;
     }
+#endif
     *goes = goesBits;
     *walls = wallBits;
+    *spaces = spaceBits;
 }
 
 // Bits of `row` from each set bit of `seeds` (a subset of `row`) up to the end of its run of
@@ -208,15 +228,18 @@ void normalize_by_rows(Level* level, std::size_t start) {
     const int32_t n = level->cols;
     char* cells = level->cells;
     const std::size_t rows = static_cast<std::size_t>(m);
-    rowMasks.assign(rows * 6, 0);
+    rowMasks.assign(rows * 7, 0);
     uint64_t* open = rowMasks.data();
     uint64_t* reversedOpen = open + rows;
     uint64_t* walls = reversedOpen + rows;
     uint64_t* reach = walls + rows;
     uint64_t* keep = reach + rows;
     uint64_t* corners = keep + rows;
+    uint64_t* spaces = corners + rows;
+    const char* cellsEnd = cells + rows * static_cast<std::size_t>(n);
     for (std::size_t r = 0; r < rows; r++) {
-        classify_row(cells + r * static_cast<std::size_t>(n), n, &open[r], &walls[r]);
+        classify_row(cells + r * static_cast<std::size_t>(n), n, cellsEnd, &open[r], &walls[r],
+                     &spaces[r]);
     }
     const std::size_t startRow = start / static_cast<std::size_t>(n);
     const uint64_t startBit = uint64_t{1} << (start % static_cast<std::size_t>(n));
@@ -285,10 +308,14 @@ void normalize_by_rows(Level* level, std::size_t start) {
     for (int32_t i = top; i <= bottom; i++) {
         std::memmove(out, cells + static_cast<std::size_t>(i) * static_cast<std::size_t>(n) + left,
                      static_cast<std::size_t>(cols));
+        // Cells left out become spaces and corners walls; most already are.
         const uint64_t corner = corners[i];
-        for (uint64_t leftOut = box & ~keep[i]; leftOut != 0; leftOut &= leftOut - 1) {
-            const int32_t j = __builtin_ctzll(leftOut);
-            out[j - left] = (corner >> j & 1) != 0 ? '#' : ' ';
+        const uint64_t leftOut = box & ~keep[i];
+        for (uint64_t blank = leftOut & ~corner & ~spaces[i]; blank != 0; blank &= blank - 1) {
+            out[__builtin_ctzll(blank) - left] = ' ';
+        }
+        for (uint64_t wall = leftOut & corner & ~walls[i]; wall != 0; wall &= wall - 1) {
+            out[__builtin_ctzll(wall) - left] = '#';
         }
         out += cols;
     }
@@ -301,13 +328,18 @@ void normalize_by_rows(Level* level, std::size_t start) {
 bool normalize_level_in_place(Level* level) {
     const std::size_t total =
         static_cast<std::size_t>(level->rows) * static_cast<std::size_t>(level->cols);
-    std::size_t start = 0;
-    while (start < total && !is_player_cell(level->cells[start])) {
-        start++;
-    }
-    if (start == total) {
+    // The first pusher in row-major order: the first "+" before the first "@", or that "@".
+    const char* cells = level->cells;
+    const void* man = std::memchr(cells, '@', total);
+    const std::size_t before =
+        man != nullptr ? static_cast<std::size_t>(static_cast<const char*>(man) - cells) : total;
+    const void* manOnGoal = std::memchr(cells, '+', before);
+    if (manOnGoal == nullptr && man == nullptr) {
         return false;
     }
+    const std::size_t start =
+        manOnGoal != nullptr ? static_cast<std::size_t>(static_cast<const char*>(manOnGoal) - cells)
+                             : before;
     if (level->cols <= 64) {
         normalize_by_rows(level, start);
     } else {
