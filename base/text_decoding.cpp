@@ -95,25 +95,27 @@ bool refill(std::FILE* file, TextDecoder& decoder) {
     return count > 0;
 }
 
-bool starts_with(const std::vector<unsigned char>& bytes, const char* mark) {
+bool starts_with(const unsigned char* bytes, std::size_t count, const char* mark) {
     const std::size_t length = std::strlen(mark);
-    return bytes.size() >= length && std::memcmp(bytes.data(), mark, length) == 0;
+    return count >= length && std::memcmp(bytes, mark, length) == 0;
 }
 
-// Decides the encoding from the first bytes and steps over the mark.
-void decide_encoding(TextDecoder& decoder) {
-    if (starts_with(decoder.raw, "\xEF\xBB\xBF")) {
-        decoder.encoding = encodingBytes;
-        decoder.rawPosition = 3;
-    } else if (starts_with(decoder.raw, "\xFF\xFE")) {
-        decoder.encoding = encodingUtf16LittleEndian;
-        decoder.rawPosition = 2;
-    } else if (starts_with(decoder.raw, "\xFE\xFF")) {
-        decoder.encoding = encodingUtf16BigEndian;
-        decoder.rawPosition = 2;
-    } else {
-        decoder.encoding = encodingBytes;
+// The encoding that the first `count` bytes of a text tell, and the length of its mark.
+std::size_t read_mark(const unsigned char* bytes, std::size_t count, TextEncoding* encoding) {
+    if (starts_with(bytes, count, "\xEF\xBB\xBF")) {
+        *encoding = encodingBytes;
+        return 3;
     }
+    if (starts_with(bytes, count, "\xFF\xFE")) {
+        *encoding = encodingUtf16LittleEndian;
+        return 2;
+    }
+    if (starts_with(bytes, count, "\xFE\xFF")) {
+        *encoding = encodingUtf16BigEndian;
+        return 2;
+    }
+    *encoding = encodingBytes;
+    return 0;
 }
 
 }  // namespace
@@ -121,10 +123,24 @@ void decide_encoding(TextDecoder& decoder) {
 std::size_t read_decoded(std::FILE* file, TextDecoder& decoder, unsigned char* buffer,
                          std::size_t size) {
     if (decoder.encoding == encodingUndecided) {
-        while (decoder.raw.size() < 3 && !decoder.endOfFile) {
-            refill(file, decoder);
+        // The first bytes are read straight into `buffer`: in a file without a mark, the most
+        // common kind, they are then already where they belong.
+        std::size_t count = 0;
+        while (count < 3 && !decoder.endOfFile) {
+            const std::size_t got = std::fread(buffer + count, 1, size - count, file);
+            count += got;
+            decoder.endOfFile = got == 0;
         }
-        decide_encoding(decoder);
+        const std::size_t mark = read_mark(buffer, count, &decoder.encoding);
+        if (decoder.encoding != encodingBytes) {
+            decoder.raw.assign(buffer + mark, buffer + count);
+            decoder.rawPosition = 0;
+        } else {
+            std::memmove(buffer, buffer + mark, count - mark);
+            if (count > mark || decoder.endOfFile) {
+                return count - mark;
+            }
+        }
     }
     if (decoder.encoding == encodingBytes) {
         const std::size_t waiting = decoder.raw.size() - decoder.rawPosition;
@@ -154,7 +170,7 @@ std::string decode_text(const std::string& bytes) {
     TextDecoder decoder;
     decoder.raw.assign(bytes.begin(), bytes.end());
     decoder.endOfFile = true;
-    decide_encoding(decoder);
+    decoder.rawPosition = read_mark(decoder.raw.data(), decoder.raw.size(), &decoder.encoding);
     if (decoder.encoding == encodingBytes) {
         return bytes.substr(decoder.rawPosition);
     }

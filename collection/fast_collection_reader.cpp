@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -16,6 +19,9 @@ constexpr std::size_t lookAhead = MAX_LEVEL_SIZE + 1;
 // How many pieces of at most MAX_LEVEL_SIZE - 1 bytes are skipped between two looks at the
 // stop request: about half a megabyte.
 constexpr int64_t piecesBetweenStopChecks = 1024;
+// Bytes left unfilled at the end of the file buffer, so that a line's last bytes can be read
+// sixteen at a time.
+constexpr std::size_t bufferSlack = 16;
 
 enum ByteClass : unsigned char {
     lineEndByte = 1,  // CR or LF
@@ -26,6 +32,7 @@ enum ByteClass : unsigned char {
     tabByte = 32,     // tab or vertical tab: an error in a level row
 };
 
+#if !defined(__SSE2__)
 constexpr std::array<unsigned char, 256> make_byte_classes() {
     std::array<unsigned char, 256> classes{};
     classes['\r'] = lineEndByte;
@@ -44,6 +51,7 @@ constexpr std::array<unsigned char, 256> make_byte_classes() {
 }
 
 constexpr std::array<unsigned char, 256> byteClasses = make_byte_classes();
+#endif
 
 // Players, goals and boxes of a cell, packed in fields of 21 bits: a level has at most
 // 500 x 498 cells, so no field overflows into the next.
@@ -92,8 +100,8 @@ void fill_ahead(ByteFile* file) {
     std::memmove(buffer, buffer + file->position, left);
     file->position = 0;
     while (left < lookAhead) {
-        const std::size_t count =
-            read_decoded(file->file, file->decoder, buffer + left, file->buffer.size() - left);
+        const std::size_t count = read_decoded(file->file, file->decoder, buffer + left,
+                                               file->buffer.size() - bufferSlack - left);
         if (count == 0) {
             break;
         }
@@ -118,6 +126,42 @@ Line next_line(ByteFile* file) {
     unsigned char all = 0xff;
     unsigned char any = 0;
     int i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, the classes that lines are told apart by: all blank, all level
+    // bytes, any wall, any tab. Bytes past `limit` are read from the buffer's slack and ignored.
+    while (i < limit) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const auto equal = [chunk](char c) { return _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)); };
+        const auto bits = [](__m128i hits) {
+            return static_cast<uint32_t>(_mm_movemask_epi8(hits));
+        };
+        const __m128i tab = _mm_or_si128(equal('\t'), equal('\v'));
+        const __m128i blank = _mm_or_si128(tab, equal(' '));
+        const __m128i wall = equal('#');
+        const __m128i pieces = _mm_or_si128(_mm_or_si128(equal('*'), equal('$')),
+                                            _mm_or_si128(equal('@'), equal('+')));
+        const __m128i floors =
+            _mm_or_si128(_mm_or_si128(equal('-'), equal('_')), _mm_or_si128(equal('.'), wall));
+        const __m128i level = _mm_or_si128(_mm_or_si128(pieces, floors), blank);
+        const __m128i ends = _mm_or_si128(_mm_or_si128(equal('\r'), equal('\n')), equal('\0'));
+        const int left = limit - i;
+        const uint32_t inPiece = left >= 16 ? 0xffff : (uint32_t{1} << left) - 1;
+        const uint32_t endBits = bits(ends) & inPiece;
+        const uint32_t text = endBits != 0 ? (endBits & (0u - endBits)) - 1 : inPiece;
+        if ((bits(blank) & text) != text) {
+            all &= static_cast<unsigned char>(~blankByte);
+        }
+        if ((bits(level) & text) != text) {
+            all &= static_cast<unsigned char>(~levelByte);
+        }
+        any |= (bits(wall) & text) != 0 ? wallByte : 0;
+        any |= (bits(tab) & text) != 0 ? tabByte : 0;
+        i += endBits != 0 ? __builtin_ctz(endBits) : (left >= 16 ? 16 : left);
+        if (endBits != 0) {
+            break;
+        }
+    }
+#else
     for (; i < limit; i++) {
         const unsigned char byteClass = byteClasses[bytes[i]];
         if ((byteClass & (lineEndByte | nulByte)) != 0) {
@@ -126,6 +170,7 @@ Line next_line(ByteFile* file) {
         all &= byteClass;
         any |= byteClass;
     }
+#endif
     line.textLength = i;
     line.allClasses = all;
     line.anyClasses = any;
