@@ -81,8 +81,9 @@ CollectionReader* open_collection(const char* path) {
     if (reader == nullptr) {
         reader = new CollectionReader;
         reader->file.buffer.resize(fileBufferSize);
-        reader->grid = allocate_2d_char_array(MAX_LEVEL_SIZE, MAX_LEVEL_SIZE);
-        fill_spaces(reader->grid, MAX_LEVEL_SIZE, MAX_LEVEL_SIZE, MAX_LEVEL_SIZE);
+        // A spare row: the fast reader writes a row sixteen cells at a time.
+        reader->grid = allocate_2d_char_array(MAX_LEVEL_SIZE + 1, MAX_LEVEL_SIZE);
+        fill_spaces(reader->grid, MAX_LEVEL_SIZE + 1, MAX_LEVEL_SIZE, MAX_LEVEL_SIZE);
     }
     reader->file.file = file;
     reader->file.decoder.encoding = encodingUndecided;

@@ -59,6 +59,7 @@ constexpr int goalShift = 21;
 constexpr int boxShift = 42;
 constexpr uint64_t fieldMask = (uint64_t{1} << 21) - 1;
 
+#if !defined(__SSE2__)
 constexpr std::array<uint64_t, 256> make_cell_counts() {
     std::array<uint64_t, 256> counts{};
     counts['@'] = 1;
@@ -70,6 +71,64 @@ constexpr std::array<uint64_t, 256> make_cell_counts() {
 }
 
 constexpr std::array<uint64_t, 256> cellCounts = make_cell_counts();
+#endif
+
+#if defined(__SSE2__)
+// Sixteen 0xFF bytes then sixteen zeros: loaded from byte 16 - n, the mask of a chunk's first n.
+alignas(16) constexpr unsigned char laneMasks[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The sum of the sixteen bytes of `counts`.
+inline uint64_t byte_sum(__m128i counts) {
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+}
+#endif
+
+// Copies a level row of `length` cells into the working grid, "-" and "_" as floor, and returns
+// its players, goals and boxes packed as in cellCounts. With SSE2 it goes sixteen cells at a
+// time: the bytes read past the row lie in the file buffer's slack, and the cells written past
+// it are spaces, in the row's own spare columns or the grid's spare row.
+uint64_t copy_row(char* gridRow, const unsigned char* bytes, int length) {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    __m128i players = _mm_setzero_si128();
+    __m128i goals = _mm_setzero_si128();
+    __m128i boxes = _mm_setzero_si128();
+    for (int i = 0; i < length; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const auto equal = [chunk](char c) { return _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)); };
+        const int left = length - i;
+        const __m128i inRow =
+            left >= 16 ? _mm_set1_epi8(-1)
+                       : _mm_loadu_si128(reinterpret_cast<const __m128i*>(laneMasks + 16 - left));
+        const __m128i floor = _mm_or_si128(equal('-'), equal('_'));
+        const __m128i cells =
+            _mm_or_si128(_mm_andnot_si128(floor, chunk), _mm_and_si128(floor, space));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(gridRow + i),
+                         _mm_or_si128(_mm_and_si128(inRow, cells), _mm_andnot_si128(inRow, space)));
+        const __m128i manOnGoal = equal('+');
+        const __m128i boxOnGoal = equal('*');
+        // A compare gives -1 in each lane it holds for: subtracting counts it.
+        players = _mm_sub_epi8(players, _mm_and_si128(inRow, _mm_or_si128(equal('@'), manOnGoal)));
+        goals = _mm_sub_epi8(
+            goals,
+            _mm_and_si128(inRow, _mm_or_si128(_mm_or_si128(equal('.'), manOnGoal), boxOnGoal)));
+        boxes = _mm_sub_epi8(boxes, _mm_and_si128(inRow, _mm_or_si128(equal('$'), boxOnGoal)));
+    }
+    // A row has fewer than 16 * 255 cells, so no lane has overflowed.
+    return byte_sum(players) | byte_sum(goals) << goalShift | byte_sum(boxes) << boxShift;
+#else
+    uint64_t counts = 0;
+    for (int i = 0; i < length; i++) {
+        const unsigned char c = bytes[i];
+        gridRow[i] = c == '-' || c == '_' ? ' ' : static_cast<char>(c);
+        counts += cellCounts[c];
+    }
+    return counts;
+#endif
+}
 
 // One line as read_line would store it, still in the file buffer.
 struct Line {
@@ -296,11 +355,7 @@ ReadResult read_next_level_fast(CollectionReader* reader, LevelRead* result,
         }
         char* gridRow = reader->grid + reader->row * MAX_LEVEL_SIZE;
         const int length = line.textLength;
-        for (int i = 0; i < length; i++) {
-            const unsigned char c = line.bytes[i];
-            gridRow[i] = c == '-' || c == '_' ? ' ' : static_cast<char>(c);
-            counts += cellCounts[c];
-        }
+        counts += copy_row(gridRow, line.bytes, length);
         int first = 0;
         while (gridRow[first] == ' ') {
             first++;
