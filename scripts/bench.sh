@@ -162,6 +162,7 @@ fi
 matcher_csv="$out/matcher.csv"
 echo "== the matcher alone" >&2
 "$bench_dir/matcher_benchmark" --benchmark_format=csv --benchmark_min_time=0.5 \
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     "$tree" >"$matcher_csv" 2>"$out/matcher.err"
 
 
@@ -192,8 +193,8 @@ row() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1fx", a / b}'; }
 matcher_ratio() {
     awk -F, -v k="$1" '
-        $1 ~ "BM_Matcher/" k "/literal\"?$" {lit = $4}
-        $1 ~ "BM_Matcher/" k "/fast\"?$" {fast = $4}
+        $1 ~ "BM_Matcher/" k "/literal_median\"?$" {lit = $4}
+        $1 ~ "BM_Matcher/" k "/fast_median\"?$" {fast = $4}
         END {if (lit && fast) printf "%.1fx", lit / fast}' "$matcher_csv"
 }
 row "cat \| wc -l" cat
@@ -215,4 +216,4 @@ done
 echo
 echo "x read, x cat: time over the read-only pass and over cat | wc -l. literal: the whole search"
 echo "with the literal reader and matcher over the same with the fast ones. matcher: the matcher"
-echo "alone, literal over fast in CPU time (Google Benchmark, on the levels of the same tree)."
+echo "alone, literal over fast in CPU time (Google Benchmark, medians of 3, on the levels of the same tree)."
