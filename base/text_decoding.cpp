@@ -122,6 +122,13 @@ std::size_t read_mark(const unsigned char* bytes, std::size_t count, TextEncodin
 
 std::size_t read_decoded(std::FILE* file, TextDecoder& decoder, unsigned char* buffer,
                          std::size_t size) {
+    if (decoder.encoding == encodingUndecided && size < 3) {
+        // Too small a buffer to hold a mark: the first bytes wait among the raw ones.
+        while (decoder.raw.size() < 3 && !decoder.endOfFile) {
+            refill(file, decoder);
+        }
+        decoder.rawPosition = read_mark(decoder.raw.data(), decoder.raw.size(), &decoder.encoding);
+    }
     if (decoder.encoding == encodingUndecided) {
         // The first bytes are read straight into `buffer`: in a file without a mark, the most
         // common kind, they are then already where they belong.
