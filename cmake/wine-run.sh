@@ -24,18 +24,58 @@ command -v wine64 >/dev/null 2>&1 || wine64=/usr/lib/wine/wine64
     fi
 )
 # Under a user-mode emulator (a kernel without 32-bit support) Wine now and then dies of a signal,
-# loses its server ("wine client error") or stops answering, whatever program it runs. Such a
-# run, and only such a run, is tried once more after the Wine server is stopped; a program's own
-# failure is passed on at once. BOXHOUND_WINE_LIMIT bounds one run in seconds (default 1800).
+# loses its server ("wine client error") or stops, waiting on its server for good, whatever
+# program it runs. Such a run, and only such a run, is tried once more after the Wine server is
+# stopped; a program's own failure is passed on at once. A run is stopped when its processes
+# have used no processor time for BOXHOUND_WINE_STALL seconds (default 300), or after
+# BOXHOUND_WINE_LIMIT seconds (default 1800).
 limit="${BOXHOUND_WINE_LIMIT:-1800}"
+stall="${BOXHOUND_WINE_STALL:-300}"
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
+
+# The processor time, in clock ticks, that the processes of process group $1 have used.
+group_ticks() {
+    local total=0 file stat fields
+    for file in /proc/[0-9]*/stat; do
+        stat=$(cat "$file" 2>/dev/null) || continue
+        # After the command's name: state, parent, group, ... user time (12th), system time.
+        read -r -a fields <<<"${stat##*) }"
+        if [[ "${fields[2]}" == "$1" ]]; then
+            total=$((total + fields[11] + fields[12]))
+        fi
+    done
+    echo "$total"
+}
+
+# Kills process group $1 once it has used no processor time for $stall seconds.
+stop_when_stuck() {
+    local last=-1 idle=0 now
+    while sleep 10; do
+        now=$(group_ticks "$1")
+        if ((now != last)); then
+            last=$now
+            idle=0
+        elif (((idle += 10) >= stall)); then
+            echo "wine-run: no processor time used for $stall s; stopping the stuck run" >&2
+            kill -KILL -- "-$1" 2>/dev/null || true
+            return
+        fi
+    done
+}
+
 for try in 1 2; do
-    set +e
-    # Standard error goes on to the caller as it comes, and is kept to be looked at.
-    { timeout --kill-after=30 "$limit" wine "$@" 2>&1 1>&3 3>&- | tee "$errors" >&2; \
-        status=${PIPESTATUS[0]}; } 3>&1
-    set -e
+    # timeout leads a process group of its own, which Wine's processes for this run join.
+    timeout --kill-after=30 "$limit" wine "$@" <&0 2> >(tee "$errors" >&2) &
+    run=$!
+    stop_when_stuck "$run" &
+    watcher=$!
+    status=0
+    wait "$run" || status=$?
+    kill "$watcher" 2>/dev/null || true
+    wait "$watcher" 2>/dev/null || true
+    # Standard error reaches $errors through tee, which may still be writing it.
+    sleep 1
     if ((status == 0 || try == 2)); then
         exit "$status"
     fi
