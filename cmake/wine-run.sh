@@ -24,7 +24,8 @@ command -v wine64 >/dev/null 2>&1 || wine64=/usr/lib/wine/wine64
     fi
 )
 # Under a user-mode emulator (a kernel without 32-bit support) Wine now and then dies of a signal,
-# loses its server ("wine client error") or stops, waiting on its server for good, whatever
+# loses its server ("wine client error"), stops the program on an exception at a nonsense
+# address or instruction ("wine: Unhandled ..."), or waits on its server for good, whatever
 # program it runs. Such a run, and only such a run, is tried once more after the Wine server is
 # stopped; a program's own failure is passed on at once. A run is stopped when its processes
 # have used no processor time for BOXHOUND_WINE_STALL seconds (default 300), or after
@@ -80,7 +81,8 @@ for try in 1 2; do
         exit "$status"
     fi
     if ((status != 124 && status < 128)) &&
-        ! grep -q -e "^wine client error" -e "^qemu: uncaught target signal" "$errors"; then
+        ! grep -q -e "^wine client error" -e "^wine: Unhandled" -e "^qemu: uncaught target signal" \
+            "$errors"; then
         exit "$status"
     fi
     echo "wine-run: Wine failed under $1 (status $status); running it once more" >&2
