@@ -27,11 +27,12 @@ command -v wine64 >/dev/null 2>&1 || wine64=/usr/lib/wine/wine64
 # loses its server ("wine client error"), stops the program on an exception at a nonsense
 # address or instruction ("wine: Unhandled ..."), or waits on its server for good, whatever
 # program it runs. Such a run, and only such a run, is tried once more after the Wine server is
-# stopped; a program's own failure is passed on at once. A run is stopped when its processes
-# have used no processor time for BOXHOUND_WINE_STALL seconds (default 300), or after
-# BOXHOUND_WINE_LIMIT seconds (default 1800).
+# stopped; a program's own failure is passed on at once. A run is stopped after
+# BOXHOUND_WINE_LIMIT seconds (default 1800), and, when BOXHOUND_WINE_STALL is set, once its
+# processes have used no processor time for that many seconds (for programs that never wait
+# on a user or a window).
 limit="${BOXHOUND_WINE_LIMIT:-1800}"
-stall="${BOXHOUND_WINE_STALL:-300}"
+stall="${BOXHOUND_WINE_STALL:-0}"
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
 
@@ -69,12 +70,17 @@ for try in 1 2; do
     # timeout leads a process group of its own, which Wine's processes for this run join.
     timeout --kill-after=30 "$limit" wine "$@" <&0 2> >(tee "$errors" >&2) &
     run=$!
-    stop_when_stuck "$run" &
-    watcher=$!
+    watcher=""
+    if ((stall > 0)); then
+        stop_when_stuck "$run" &
+        watcher=$!
+    fi
     status=0
     wait "$run" || status=$?
-    kill "$watcher" 2>/dev/null || true
-    wait "$watcher" 2>/dev/null || true
+    if [[ -n "$watcher" ]]; then
+        kill "$watcher" 2>/dev/null || true
+        wait "$watcher" 2>/dev/null || true
+    fi
     # Standard error reaches $errors through tee, which may still be writing it.
     sleep 1
     if ((status == 0 || try == 2)); then
