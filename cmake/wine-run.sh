@@ -28,10 +28,10 @@ command -v wine64 >/dev/null 2>&1 || wine64=/usr/lib/wine/wine64
 # address or instruction ("wine: Unhandled ..."), or waits on its server for good, whatever
 # program it runs. Such a run, and only such a run, is tried once more after the Wine server is
 # stopped; a program's own failure is passed on at once. A run is stopped after
-# BOXHOUND_WINE_LIMIT seconds (default 1800), and, when BOXHOUND_WINE_STALL is set, once its
+# BOXHOUND_WINE_LIMIT seconds (default 3000), and, when BOXHOUND_WINE_STALL is set, once its
 # processes have used no processor time for that many seconds (for programs that never wait
 # on a user or a window).
-limit="${BOXHOUND_WINE_LIMIT:-1800}"
+limit="${BOXHOUND_WINE_LIMIT:-3000}"
 stall="${BOXHOUND_WINE_STALL:-0}"
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
