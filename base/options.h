@@ -46,7 +46,7 @@ extern SearchOptions searchOptions;
 SearchOptions default_search_options();
 // Puts every option back to its value at program start.
 void reset_search_options();
-// The spec of the option with the settings key or command-line name `name`, or null.
+// The option table's entry for the settings key or command-line name `name`, or null.
 const OptionSpec* find_option(const char* name);
-// The spec of the option kept in `member`.
+// The option table's entry for the option kept in `member`.
 const OptionSpec& option_spec(int32_t SearchOptions::*member);
