@@ -145,6 +145,8 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
             runState.engine.readOnly = true;
         } else if (name == "--reference-matcher" && !hasInlineValue) {
             runState.engine.referenceMatcher = true;
+        } else if (name == "--one-thread" && !hasInlineValue) {
+            runState.engine.readAhead = false;
         } else if (name == "--summary" && !hasInlineValue) {
             commandLine.summary = true;
         } else if (name == "--mark" && !hasInlineValue) {

@@ -91,6 +91,7 @@ CollectionReader* open_collection(const char* path) {
     reader->file.decoder.rawPosition = 0;
     reader->file.decoder.endOfFile = false;
     reader->stop = nullptr;
+    reader->leave = nullptr;
     reader->file.position = 0;
     reader->file.length = 0;
     reader->file.endOfFile = false;
@@ -151,8 +152,7 @@ ReadResult read_next_level(CollectionReader* reader, LevelRead* result,
     // byte is skipped like any other line that is not a level line.
     int64_t piecesSkipped = 0;
     do {
-        if (++piecesSkipped % piecesBetweenStopChecks == 0 && reader->stop != nullptr &&
-            reader->stop->load(std::memory_order_relaxed) != 0) {
+        if (++piecesSkipped % piecesBetweenStopChecks == 0 && reader_stop_asked(reader)) {
             return readStopped;
         }
         line[0] = '\0';

@@ -74,10 +74,18 @@ struct CollectionReader {
     int rightmost = 0;
     int64_t lineCounter = 0;
     int64_t levelNumber = 0;
-    // A request to stop (nonzero), looked at while long stretches between levels are skipped
-    // (a huge log, a file of one endless line); none when null.
+    // Requests to stop (nonzero), looked at while long stretches between levels are skipped
+    // (a huge log, a file of one endless line): the user's, and the reader's own (the search
+    // that reads ahead no longer wants the levels); none when null.
     const std::atomic<int>* stop = nullptr;
+    const std::atomic<int>* leave = nullptr;
 };
+
+// True when either request to stop of `reader` is made.
+inline bool reader_stop_asked(const CollectionReader* reader) {
+    return (reader->stop != nullptr && reader->stop->load(std::memory_order_relaxed) != 0) ||
+           (reader->leave != nullptr && reader->leave->load(std::memory_order_relaxed) != 0);
+}
 
 // Opens the collection file at `path`; nullptr when it cannot be opened or is no plain file
 // (a folder, a named pipe) by the time it is opened. Released with close_collection.

@@ -314,8 +314,7 @@ ReadResult read_next_level_fast(CollectionReader* reader, LevelRead* result,
     // Skip the lines between levels, looking at the stop request now and then on a long way.
     Line line;
     for (int64_t piecesSkipped = 1;; piecesSkipped++) {
-        if (piecesSkipped % piecesBetweenStopChecks == 0 && reader->stop != nullptr &&
-            reader->stop->load(std::memory_order_relaxed) != 0) {
+        if (piecesSkipped % piecesBetweenStopChecks == 0 && reader_stop_asked(reader)) {
             return readStopped;
         }
         line = next_line(file);

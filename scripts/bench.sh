@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures how fast boxhound searches, side by side in one run: the whole search for each
-# pattern class, with the fast and with the literal (reference) reader and matcher, against a
-# read-only pass (read, cut and validate, no matching), `cat | wc -l` and a native line count
-# over the same files; then the matcher alone with Google Benchmark. Prints one table.
+# pattern class, reading ahead on a second thread, on one thread, and with the literal
+# (reference) reader and matcher, against a read-only pass (read, cut and validate, no
+# matching), `cat | wc -l` and a native line count over the same files; then the matcher alone
+# with Google Benchmark. Prints one table.
 #
 #   scripts/bench.sh [--runs N] [--generated] [--levels N] [--no-reference] [--quick]
 #
@@ -118,6 +119,8 @@ for ((round = 1; round <= runs; round++)); do
         IFS='|' read -r key _ file options <<<"$entry"
         # shellcheck disable=SC2086
         run "$key" "$round" "${search[@]}" $options -f "$patterns/$file" "$tree"
+        # shellcheck disable=SC2086
+        run "$key-one" "$round" "${search[@]}" $options --one-thread -f "$patterns/$file" "$tree"
         if ((reference)); then
             # shellcheck disable=SC2086
             run "$key-ref" "$round" "${search[@]}" $options --reference-matcher \
@@ -148,15 +151,15 @@ for key in "${!counts[@]}"; do
         exit 1
     fi
 done
-if ((reference)); then
-    for entry in "${classes[@]}"; do
-        key="${entry%%|*}"
-        if ! cmp -s "$out/$key.txt" "$out/$key-ref.txt"; then
-            echo "bench: the fast and the literal output differ for $key" >&2
+for entry in "${classes[@]}"; do
+    key="${entry%%|*}"
+    for other in one ref; do
+        if [[ -f "$out/$key-$other.txt" ]] && ! cmp -s "$out/$key.txt" "$out/$key-$other.txt"; then
+            echo "bench: $key: the output differs from the one of $key-$other" >&2
             exit 1
         fi
     done
-fi
+done
 
 # The matcher alone, literal and fast, on the levels of the same tree.
 matcher_csv="$out/matcher.csv"
@@ -175,20 +178,24 @@ echo
 echo "Tree: $tree_name: $expected levels, $(awk -v b="$bytes" 'BEGIN {printf "%.1f", b / 1e6}') MB" \
     "in $(find "$tree" -type f | wc -l) files; median of $runs run(s)"
 echo
-printf '| %-36s | %8s | %9s | %7s | %7s | %7s | %8s | %8s | %7s |\n' \
-    "pass" "seconds" "levels/s" "MB/s" "x read" "x cat" "literal" "matcher" "peak KB"
-printf '|%s|%s:|%s:|%s:|%s:|%s:|%s:|%s:|%s:|\n' "$(printf -- '-%.0s' $(seq 38))" \
+printf '| %-36s | %8s | %9s | %7s | %7s | %7s | %8s | %8s | %8s | %7s |\n' \
+    "pass" "seconds" "levels/s" "MB/s" "x read" "x cat" "1 thread" "literal" "matcher" "peak KB"
+printf '|%s|%s:|%s:|%s:|%s:|%s:|%s:|%s:|%s:|%s:|\n' "$(printf -- '-%.0s' $(seq 38))" \
     "$(printf -- '-%.0s' $(seq 9))" "$(printf -- '-%.0s' $(seq 10))" "$(printf -- '-%.0s' $(seq 8))" \
     "$(printf -- '-%.0s' $(seq 8))" "$(printf -- '-%.0s' $(seq 8))" "$(printf -- '-%.0s' $(seq 9))" \
-    "$(printf -- '-%.0s' $(seq 9))" "$(printf -- '-%.0s' $(seq 8))"
+    "$(printf -- '-%.0s' $(seq 9))" "$(printf -- '-%.0s' $(seq 9))" "$(printf -- '-%.0s' $(seq 8))"
 row() {
-    local label="$1" key="$2" literal="${3:-}" matcher="${4:-}"
+    local label="$1" key="$2" literal="${3:-}" matcher="${4:-}" one=""
     local t
     t=$(us "$key")
+    if [[ -n "${times[$key-one]:-}" ]]; then
+        one=$(awk -v t="$(us "$key-one")" -v r="$read_us" 'BEGIN {printf "%.2f", t / r}')
+    fi
     LABEL="$label" awk -v t="$t" -v n="$expected" -v b="$bytes" -v r="$read_us" -v c="$cat_us" \
-        -v lit="$literal" -v m="$matcher" -v p="${peaks[$key]:-}" 'BEGIN { l = ENVIRON["LABEL"]
-        printf "| %-36s | %8.3f | %9.0f | %7.1f | %7.2f | %7.2f | %8s | %8s | %7s |\n",
-            l, t / 1e6, n / (t / 1e6), b / 1e6 / (t / 1e6), t / r, t / c, lit, m, p }'
+        -v one="$one" -v lit="$literal" -v m="$matcher" -v p="${peaks[$key]:-}" 'BEGIN {
+        l = ENVIRON["LABEL"]
+        printf "| %-36s | %8.3f | %9.0f | %7.1f | %7.2f | %7.2f | %8s | %8s | %8s | %7s |\n",
+            l, t / 1e6, n / (t / 1e6), b / 1e6 / (t / 1e6), t / r, t / c, one, lit, m, p }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1fx", a / b}'; }
 matcher_ratio() {
@@ -214,6 +221,8 @@ for entry in "${classes[@]}"; do
     row "$label" "$key" "$literal" "$(matcher_ratio "$key")"
 done
 echo
-echo "x read, x cat: time over the read-only pass and over cat | wc -l. literal: the whole search"
+echo "x read, x cat: time over the read-only pass and over cat | wc -l; the search reads ahead on"
+echo "a second thread. 1 thread: the same search on one thread (--one-thread) over the read-only pass."
+echo "literal: the whole search"
 echo "with the literal reader and matcher over the same with the fast ones. matcher: the matcher"
 echo "alone, literal over fast in CPU time (Google Benchmark, medians of 3, on the levels of the same tree)."

@@ -133,7 +133,7 @@ bool print_trailing_line(Frontend* frontend, const char* text) {
 }
 
 bool search_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file) {
-    LevelPtr level(read.level);
+    Level* level = read.level;
     if (read.code != levelValid && !searchOptions.IgnoreInvalid) {
         report_invalid_level(frontend, path, read);
         if (ReportedLevel* report = hold_report(file, path, read, read.level)) {
@@ -150,14 +150,14 @@ bool search_level(Frontend* frontend, const char* path, const LevelRead& read, F
     if (runState.engine.readOnly) {
         return false;
     }
-    if (searchOptions.Normalize && !normalize_level_in_place(level.get())) {
+    if (searchOptions.Normalize && !normalize_level_in_place(level)) {
         return false;
     }
     const CompiledPattern& pattern = runState.pattern;
     MatchResult match;
     const bool matched = runState.engine.referenceMatcher
-                             ? match_level(pattern, level.get(), &match)
-                             : match_level_fast(pattern, level.get(), &match);
+                             ? match_level(pattern, level, &match)
+                             : match_level_fast(pattern, level, &match);
     if (!matched) {
         // A level cut short by a stop is left unreported, with the file.
         return match.stopped;
@@ -168,7 +168,7 @@ bool search_level(Frontend* frontend, const char* path, const LevelRead& read, F
                                          read.lastLine, path, read.levelNumber);
     bool solves = false;
     if (pattern.patternFromLurd) {
-        solves = is_lurd_solution(level.get(), pattern.lurdString.c_str());
+        solves = is_lurd_solution(level, pattern.lurdString.c_str());
         pane += solution_verdict_text(solves);
         if (!solves && pattern.invalidLURD && searchOptions.LurdMatch) {
             return false;
@@ -180,10 +180,10 @@ bool search_level(Frontend* frontend, const char* path, const LevelRead& read, F
         write_results(match_report_text(toPage, match.matchedCount, percentage, read.firstLine,
                                         read.lastLine, path, read.levelNumber));
     }
-    print_match_html(match, level.get());
-    print_level_text(frontend, level.get());
+    print_match_html(match, level);
+    print_level_text(frontend, level);
     runState.progress.matchesShown++;
-    if (ReportedLevel* report = hold_report(file, path, read, level.get())) {
+    if (ReportedLevel* report = hold_report(file, path, read, level)) {
         report->match = match;
         report->percentage = percentage;
         report->solves = solves;
@@ -198,6 +198,31 @@ bool search_level(Frontend* frontend, const char* path, const LevelRead& read, F
     return false;
 }
 
+void begin_file_search(FileSearch&) { runState.progress.filesSearched++; }
+
+void take_between_line(Frontend* frontend, FileSearch& file, const char* text) {
+    if (file.afterMatch) {
+        show_trailing_line(frontend, file, text);
+    }
+}
+
+bool take_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file) {
+    file.afterMatch = false;
+    pass_on_report(file);
+    return search_level(frontend, path, read, file);
+}
+
+void take_row_error(Frontend* frontend, const char* path, const LevelRead& read, ReadResult result,
+                    FileSearch& file) {
+    report_row_error(frontend, path, read, result);
+    file.endsRun = true;
+}
+
+FileOutcome end_file_search(FileSearch& file) {
+    pass_on_report(file);
+    return file.endsRun ? fileEndsRun : fileDone;
+}
+
 FileOutcome search_file(Frontend* frontend, const char* path) {
     FileSearch file;
     CollectionReader* reader = open_collection(path);
@@ -206,11 +231,9 @@ FileOutcome search_file(Frontend* frontend, const char* path) {
         return fileDone;
     }
     reader->stop = &runState.stopRequested;
-    runState.progress.filesSearched++;
+    begin_file_search(file);
     const std::function<void(const char*)> betweenLine = [frontend, &file](const char* text) {
-        if (file.afterMatch) {
-            show_trailing_line(frontend, file, text);
-        }
+        take_between_line(frontend, file, text);
     };
     for (;;) {
         LevelRead read;
@@ -221,17 +244,15 @@ FileOutcome search_file(Frontend* frontend, const char* path) {
             break;
         }
         if (result != readLevel) {
-            report_row_error(frontend, path, read, result);
-            file.endsRun = true;
+            take_row_error(frontend, path, read, result, file);
             break;
         }
-        file.afterMatch = false;
-        pass_on_report(file);
-        if (search_level(frontend, path, read, file)) {
+        const bool leave = take_level(frontend, path, read, file);
+        free_level(read.level);
+        if (leave) {
             break;
         }
     }
-    pass_on_report(file);
     close_collection(reader);
-    return file.endsRun ? fileEndsRun : fileDone;
+    return end_file_search(file);
 }

@@ -27,8 +27,25 @@ struct FileSearch {
 // reporting into the output pane of `frontend` and into the results file.
 FileOutcome search_file(Frontend* frontend, const char* path);
 
-// Reports, matches and shows one level read from `path`; releases `read.level` in every case.
-// Returns true when the file must be left (a stop was requested, or the run ends).
+// The steps of one file's search, in the order its reader meets them. search_file takes them
+// from its own reader; the search that reads ahead takes them as the reading thread recorded
+// them.
+// The file was opened.
+void begin_file_search(FileSearch& file);
+// A line between levels (or the one that ended a level's rows) was read.
+void take_between_line(Frontend* frontend, FileSearch& file, const char* text);
+// A level was read: as search_level, after closing what was shown after the last one.
+// `read.level` stays the caller's.
+bool take_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file);
+// A row error ends the file and the run.
+void take_row_error(Frontend* frontend, const char* path, const LevelRead& read, ReadResult result,
+                    FileSearch& file);
+// The file was read to its end, or left.
+FileOutcome end_file_search(FileSearch& file);
+
+// Reports, matches and shows one level read from `path`. `read.level` stays the caller's;
+// Normalize may change it. Returns true when the file must be left (a stop was requested, or the
+// run ends).
 bool search_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file);
 
 // Shows a line that follows a shown match when it holds a title or author marker (any line

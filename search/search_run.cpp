@@ -4,29 +4,31 @@
 #include "search/search_run.h"
 
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "base/options.h"
 #include "base/output.h"
 #include "report/render.h"
 #include "search/file_search.h"
+#include "search/read_ahead.h"
 #include "search/results_tiles.h"
 #include "search/run_state.h"
 
-namespace {
-
-void show_title(Frontend* frontend, const std::string& path) {
+void show_path_title(Frontend* frontend, const std::string& path) {
     const std::string title = std::string(idleTitle) + " - " + path;
     set_window_title(frontend, title.c_str());
 }
 
+namespace {
+
 // Joins `folder` and `name`; false (after saying so) when the path would be too long.
-bool join_path(Frontend* frontend, const std::string& folder, const std::string& name,
+bool join_path(const WalkSteps& steps, const std::string& folder, const std::string& name,
                std::string& path) {
     path = folder + path_separator() + name;
     if (path.size() > max_path_length()) {
-        output_printf(frontend, "Error: path too long, skipped: \"%s\"\r\n",
-                      path.substr(0, max_path_length()).c_str());
+        steps.say(output_format("Error: path too long, skipped: \"%s\"\r\n",
+                                path.substr(0, max_path_length()).c_str()));
         return false;
     }
     return true;
@@ -101,8 +103,7 @@ std::string results_file_path() {
     return executable_folder() + "output.html";
 }
 
-bool walk_collection_files(Frontend* frontend, const std::string& folder,
-                           const std::function<bool(const std::string& path)>& file) {
+bool walk_tree(const std::string& folder, const WalkSteps& steps) {
     std::vector<FolderEntry> entries;
     if (!list_folder(folder, entries)) {
         return false;
@@ -112,31 +113,48 @@ bool walk_collection_files(Frontend* frontend, const std::string& folder,
         bool endsRun = false;
         if (entry.isFolder) {
             if (entry.name != "." && entry.name != ".." &&
-                join_path(frontend, folder, entry.name, path)) {
-                show_title(frontend, path);
-                endsRun = walk_collection_files(frontend, path, file);
+                join_path(steps, folder, entry.name, path)) {
+                steps.title(path);
+                endsRun = walk_tree(path, steps);
             }
         } else if (is_collection_file_name(entry.name) &&
-                   join_path(frontend, folder, entry.name, path)) {
-            show_title(frontend, path);
+                   join_path(steps, folder, entry.name, path)) {
+            steps.title(path);
             if (is_own_file(path)) {
-                output_printf(frontend, "Not searched: this search writes to \"%s\"\r\n",
-                              path.c_str());
+                steps.say(
+                    output_format("Not searched: this search writes to \"%s\"\r\n", path.c_str()));
             } else {
-                endsRun = file(path);
+                endsRun = steps.file(path);
             }
         }
         if (endsRun) {
             return true;
         }
-        if (runState.stopRequested) {
+        if (steps.entryEnds()) {
             break;
         }
     }
     return false;
 }
 
+bool walk_collection_files(Frontend* frontend, const std::string& folder,
+                           const std::function<bool(const std::string& path)>& file) {
+    WalkSteps steps;
+    steps.title = [frontend](const std::string& path) { show_path_title(frontend, path); };
+    steps.say = [frontend](const std::string& text) { append_output(frontend, text.c_str()); };
+    steps.file = file;
+    steps.entryEnds = [] { return runState.stopRequested != 0; };
+    return walk_tree(folder, steps);
+}
+
 bool search_folder(Frontend* frontend, const std::string& folder) {
+    const SearchEngine& engine = runState.engine;
+    bool endsRun = false;
+    if (engine.readAhead && !engine.readOnly && !engine.referenceMatcher &&
+        std::thread::hardware_concurrency() != 1 &&
+        search_folder_read_ahead(frontend, folder, &endsRun)) {
+        return endsRun;
+    }
     return walk_collection_files(frontend, folder, [frontend](const std::string& path) {
         return search_file(frontend, path.c_str()) == fileEndsRun;
     });

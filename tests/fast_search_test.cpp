@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/options.h"
 #include "core_test.h"
@@ -59,6 +61,13 @@ void write_tree(const std::string& root) {
         std::filesystem::create_directories(std::filesystem::u8path(folder));
         write_file(folder + "/collection" + std::to_string(file) + ".txt", text);
     }
+    // Last, a file whose fourth level has a tab in a row, which ends the run there.
+    std::string last;
+    for (int level = 0; level < 3; level++) {
+        last += random_room(random, 5, 7, "\n") + "Title: Last " + std::to_string(level) + "\n\n";
+    }
+    last += "#######\n#  \t$.#\n#######\n";
+    write_file(root + "/second/last.txt", last);
 }
 
 struct PatternClass {
@@ -74,6 +83,8 @@ struct PatternClass {
 struct RunOutput {
     std::string pane;
     std::string page;
+    std::vector<std::string> titles;
+    std::vector<std::pair<std::string, std::string>> messageBoxes;
 };
 
 class FastSearchTest : public CoreTest {
@@ -84,7 +95,11 @@ protected:
         write_tree(root_);
     }
 
-    RunOutput run(const PatternClass& pattern, bool reference) {
+    // The literal reader and matcher, the fast ones on one thread, and the fast ones with the
+    // files read ahead on a second thread.
+    enum Engine { literal, fastOneThread, fastReadAhead };
+
+    RunOutput run(const PatternClass& pattern, Engine engine) {
         searchOptions.MatchPercentage = pattern.percentage;
         searchOptions.IgnoreSpace = pattern.ignoreSpace ? 1 : 0;
         searchOptions.Threshold = pattern.threshold ? 1 : 0;
@@ -99,11 +114,15 @@ protected:
         }
         derive_match_counts(runState.pattern, searchOptions);
         runState.searchPath = root_;
-        runState.engine.referenceMatcher = reference;
+        runState.engine.referenceMatcher = engine == literal;
+        runState.engine.readAhead = engine == fastReadAhead;
         recorded.output.clear();
+        recorded.titles.clear();
+        recorded.messageBoxes.clear();
         runState.searchRunning = 1;
         search_thread();
-        return {recorded.output, read_text_file(recorded.executableFolder + "output.html")};
+        return {recorded.output, read_text_file(recorded.executableFolder + "output.html"),
+                recorded.titles, recorded.messageBoxes};
     }
 
     std::string root_;
@@ -133,17 +152,23 @@ TEST_F(FastSearchTest, FastAndLiteralRunsWriteTheSame) {
         {"Normalize", &SearchOptions::Normalize, 1},
         {"invalid levels reported", &SearchOptions::IgnoreInvalid, 0},
         {"first match ends the run", &SearchOptions::FirstMatch, 1},
+        {"Debug: every line after a match shown", &SearchOptions::Debug, 1},
     };
     for (const Options& options : optionSets) {
         for (const PatternClass& pattern : classes) {
             SCOPED_TRACE(std::string(pattern.name) + ", " + options.name);
             reset_core_state();
             searchOptions.*options.option = options.value;
-            const RunOutput literal = run(pattern, true);
-            const RunOutput fast = run(pattern, false);
-            EXPECT_EQ(fast.pane, literal.pane);
-            EXPECT_EQ(fast.page, literal.page);
-            EXPECT_NE(literal.pane.find(searchEndsLine), std::string::npos);
+            const RunOutput reference = run(pattern, literal);
+            for (const Engine engine : {fastOneThread, fastReadAhead}) {
+                SCOPED_TRACE(engine == fastOneThread ? "one thread" : "read ahead");
+                const RunOutput fast = run(pattern, engine);
+                EXPECT_EQ(fast.pane, reference.pane);
+                EXPECT_EQ(fast.page, reference.page);
+                EXPECT_EQ(fast.titles, reference.titles);
+                EXPECT_EQ(fast.messageBoxes, reference.messageBoxes);
+            }
+            EXPECT_NE(reference.pane.find(searchEndsLine), std::string::npos);
         }
     }
 }

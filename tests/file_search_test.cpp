@@ -58,7 +58,7 @@ std::string crlf_lines(const Rows& lines) {
 
 const Rows room = {"#####", "#@$.#", "#####"};
 
-// A level as the collection reader hands it to search_level; search_level releases it.
+// A level as the collection reader hands it to search_level.
 LevelRead level_read(const Rows& rows, LevelCheck code, int64_t first, int64_t last, int64_t number,
                      const char* endLine) {
     LevelRead read;
@@ -111,7 +111,9 @@ protected:
     // Searches one level as the file search does, with a fresh file state.
     bool search_one(const char* path, const LevelRead& read) {
         FileSearch file;
-        return search_level(nullptr, path, read, file);
+        const bool leave = search_level(nullptr, path, read, file);
+        free_level(read.level);
+        return leave;
     }
     std::string collection(const std::string& bytes, const std::string& name = "levels.txt") {
         const std::string path = folder_ + "/" + name;

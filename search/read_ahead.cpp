@@ -1,0 +1,340 @@
+// read_ahead.cpp: the search of a folder tree with its collection files read on a second
+// thread. The reading thread walks the tree and cuts the files into levels, recording in order
+// every step that the walk and the reader hand to a search: titles, lines for the pane, files
+// opened, the lines that may follow a match, levels, row errors, the end of each file and
+// entry. The search's own thread takes the steps batch by batch and handles each exactly as
+// the search on one thread does, so that what it shows is the same, byte for byte.
+#include "search/read_ahead.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "base/options.h"
+#include "base/output.h"
+#include "collection/fast_collection_reader.h"
+#include "report/report_text.h"
+#include "search/file_search.h"
+#include "search/run_state.h"
+#include "search/search_run.h"
+
+namespace {
+
+enum StepKind {
+    // `text`: the path of a folder or file entered, to show as the title.
+    stepTitle,
+    // `text`: a line for the output pane, with its line end.
+    stepSay,
+    // `text`: the path of a collection file that was opened.
+    stepFileBegins,
+    // `text`: a line between levels that a search shows when it follows a match.
+    stepBetweenLine,
+    // `read` and the level's cells; `text`: the line that ended the level when a search may
+    // show it, else empty.
+    stepLevel,
+    // `read` and `result`; `text`: the offending row.
+    stepRowError,
+    // The file was read to its end (or the reading was stopped).
+    stepFileEnds,
+    // An entry of a folder is done: where a search looks at a stop request.
+    stepEntryEnds,
+    // The walk is over.
+    stepWalkEnds,
+};
+
+// One step; its texts and cells lie in the bytes of its batch, at the offsets given.
+struct ReadStep {
+    StepKind kind = stepWalkEnds;
+    ReadResult result = readLevel;
+    // Without its level, end line and error text, which are kept in the batch's bytes.
+    LevelRead read;
+    int32_t rows = 0;
+    int32_t cols = 0;
+    std::size_t cells = 0;
+    // A NUL-ended text.
+    std::size_t text = 0;
+};
+
+// Steps in reading order with their texts and cells in one block, kept from one use to the
+// next: reading ahead allocates nothing per level once the batches have grown.
+struct StepBatch {
+    std::vector<ReadStep> steps;
+    std::vector<char> bytes;
+};
+
+// A batch is handed over when it holds this many steps or bytes, or when the reading thread
+// has held it this long (a slow disk must not keep found levels from the pane). The queue
+// holds at most queuedBatches, which bounds the memory of a run whatever the tree.
+constexpr std::size_t batchSteps = 1024;
+constexpr std::size_t batchBytes = 256 * 1024;
+constexpr std::size_t queuedBatches = 4;
+constexpr std::chrono::milliseconds batchHold(10);
+
+// What the two threads share.
+struct StepQueue {
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Batches in reading order, and emptied ones to fill again.
+    std::deque<StepBatch> full;
+    std::vector<StepBatch> spare;
+    // Set by the search's thread when it takes no more steps.
+    std::atomic<int> leave{0};
+};
+
+// The reading thread's side: the batch it fills.
+struct StepRecorder {
+    StepQueue* queue = nullptr;
+    StepBatch batch;
+    std::chrono::steady_clock::time_point begun;
+};
+
+// Hands the batch over, waiting while the queue is full. False when the search takes no more.
+bool hand_over(StepRecorder& recorder) {
+    StepQueue& queue = *recorder.queue;
+    std::unique_lock<std::mutex> lock(queue.mutex);
+    queue.changed.wait(lock,
+                       [&queue] { return queue.full.size() < queuedBatches || queue.leave != 0; });
+    if (queue.leave == 0) {
+        queue.full.push_back(std::move(recorder.batch));
+        recorder.batch = StepBatch();
+        if (!queue.spare.empty()) {
+            recorder.batch = std::move(queue.spare.back());
+            queue.spare.pop_back();
+        }
+    }
+    const bool handedOver = queue.leave == 0;
+    lock.unlock();
+    queue.changed.notify_all();
+    recorder.batch.steps.clear();
+    recorder.batch.bytes.clear();
+    return handedOver;
+}
+
+// Keeps `size` bytes from `from` in the batch; returns their offset.
+std::size_t keep_bytes(StepBatch& batch, const char* from, std::size_t size) {
+    const std::size_t offset = batch.bytes.size();
+    batch.bytes.insert(batch.bytes.end(), from, from + size);
+    return offset;
+}
+
+std::size_t keep_text(StepBatch& batch, const char* text) {
+    return keep_bytes(batch, text, std::strlen(text) + 1);
+}
+
+void record(StepRecorder& recorder, const ReadStep& step) {
+    StepBatch& batch = recorder.batch;
+    if (batch.steps.empty()) {
+        recorder.begun = std::chrono::steady_clock::now();
+    }
+    batch.steps.push_back(step);
+    if (batch.steps.size() >= batchSteps || batch.bytes.size() >= batchBytes ||
+        (step.kind == stepLevel &&
+         std::chrono::steady_clock::now() - recorder.begun >= batchHold)) {
+        hand_over(recorder);
+    }
+}
+
+void record(StepRecorder& recorder, StepKind kind, const char* text = "") {
+    ReadStep step;
+    step.kind = kind;
+    step.text = keep_text(recorder.batch, text);
+    record(recorder, step);
+}
+
+// True when a search could show `text` after a match: a title or author line, or any line
+// with Debug on.
+bool may_be_shown(const char* text) { return searchOptions.Debug != 0 || holds_marker(text); }
+
+// Reads one collection file into steps, as search_file reads it; true when the walk must end
+// (a row error, or the search takes no more).
+bool read_file(StepRecorder& recorder, const std::string& path) {
+    CollectionReader* reader = open_collection(path.c_str());
+    if (reader == nullptr) {
+        record(recorder, stepSay,
+               output_format("Error in opening input file \"%s\"\r\n", path.c_str()).c_str());
+        return false;
+    }
+    const std::atomic<int>& leave = recorder.queue->leave;
+    reader->stop = &runState.stopRequested;
+    reader->leave = &leave;
+    record(recorder, stepFileBegins, path.c_str());
+    const std::function<void(const char*)> betweenLine = [&recorder](const char* text) {
+        if (may_be_shown(text)) {
+            record(recorder, stepBetweenLine, text);
+        }
+    };
+    bool endsWalk = false;
+    while (leave == 0) {
+        ReadStep step;
+        step.result = read_next_level_fast(reader, &step.read, betweenLine);
+        if (step.result == readEndOfFile || step.result == readStopped) {
+            break;
+        }
+        StepBatch& batch = recorder.batch;
+        if (step.result != readLevel) {
+            free_level(step.read.level);
+            step.read.level = nullptr;
+            step.kind = stepRowError;
+            step.text = keep_text(batch, step.read.errorText);
+            step.read.errorText = "";
+            record(recorder, step);
+            endsWalk = true;
+            break;
+        }
+        const Level* level = step.read.level;
+        step.kind = stepLevel;
+        step.rows = level->rows;
+        step.cols = level->cols;
+        step.cells = keep_bytes(
+            batch, level->cells,
+            static_cast<std::size_t>(level->rows) * static_cast<std::size_t>(level->cols));
+        free_level(step.read.level);
+        step.read.level = nullptr;
+        step.text = keep_text(batch, may_be_shown(step.read.endLine) ? step.read.endLine : "");
+        step.read.endLine = "";
+        record(recorder, step);
+    }
+    close_collection(reader);
+    record(recorder, stepFileEnds);
+    return endsWalk || leave != 0;
+}
+
+// The body of the reading thread.
+void read_tree(StepQueue* queue, const std::string& folder) {
+    StepRecorder recorder;
+    recorder.queue = queue;
+    WalkSteps steps;
+    steps.title = [&recorder](const std::string& path) {
+        record(recorder, stepTitle, path.c_str());
+    };
+    steps.say = [&recorder](const std::string& text) { record(recorder, stepSay, text.c_str()); };
+    steps.file = [&recorder](const std::string& path) { return read_file(recorder, path); };
+    steps.entryEnds = [&recorder, queue] {
+        record(recorder, stepEntryEnds);
+        return runState.stopRequested != 0 || queue->leave != 0;
+    };
+    walk_tree(folder, steps);
+    record(recorder, stepWalkEnds);
+    hand_over(recorder);
+}
+
+// Takes the next batch in reading order into `batch`, giving the one taken before back to the
+// reading thread.
+void take_batch(StepQueue& queue, StepBatch& batch) {
+    std::unique_lock<std::mutex> lock(queue.mutex);
+    if (batch.steps.capacity() != 0) {
+        queue.spare.push_back(std::move(batch));
+    }
+    queue.changed.wait(lock, [&queue] { return !queue.full.empty(); });
+    batch = std::move(queue.full.front());
+    queue.full.pop_front();
+    lock.unlock();
+    queue.changed.notify_all();
+}
+
+// The search's side: the file in hand and what the steps so far decided.
+struct StepSearch {
+    Frontend* frontend = nullptr;
+    FileSearch file;
+    std::string path;
+    // The rest of the file is passed over, as a search on one thread stops reading it.
+    bool leavingFile = false;
+    bool endsRun = false;
+    bool done = false;
+};
+
+void take_step(StepSearch& search, const ReadStep& step, StepBatch& batch) {
+    char* const text = batch.bytes.data() + step.text;
+    switch (step.kind) {
+        case stepTitle:
+            show_path_title(search.frontend, text);
+            break;
+        case stepSay:
+            append_output(search.frontend, text);
+            break;
+        case stepFileBegins:
+            search.file = FileSearch();
+            search.path = text;
+            search.leavingFile = false;
+            begin_file_search(search.file);
+            break;
+        case stepBetweenLine:
+            if (!search.leavingFile) {
+                take_between_line(search.frontend, search.file, text);
+            }
+            break;
+        case stepLevel:
+            if (!search.leavingFile) {
+                // The level is searched in the batch's bytes, which Normalize may change.
+                Level level = {batch.bytes.data() + step.cells, step.rows, step.cols};
+                LevelRead read = step.read;
+                read.level = &level;
+                read.endLine = text;
+                search.leavingFile =
+                    take_level(search.frontend, search.path.c_str(), read, search.file);
+            }
+            break;
+        case stepRowError:
+            if (!search.leavingFile) {
+                LevelRead read = step.read;
+                read.errorText = text;
+                take_row_error(search.frontend, search.path.c_str(), read, step.result,
+                               search.file);
+                search.leavingFile = true;
+            }
+            break;
+        case stepFileEnds:
+            if (end_file_search(search.file) == fileEndsRun) {
+                search.endsRun = true;
+                search.done = true;
+            }
+            break;
+        case stepEntryEnds:
+            search.done = runState.stopRequested != 0;
+            break;
+        case stepWalkEnds:
+            search.done = true;
+            break;
+    }
+}
+
+}  // namespace
+
+bool search_folder_read_ahead(Frontend* frontend, const std::string& folder, bool* endsRun) {
+    StepQueue queue;
+    std::thread reading;
+    try {
+        reading = std::thread(read_tree, &queue, folder);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    StepSearch search;
+    search.frontend = frontend;
+    StepBatch batch;
+    while (!search.done) {
+        take_batch(queue, batch);
+        for (const ReadStep& step : batch.steps) {
+            take_step(search, step, batch);
+            if (search.done) {
+                break;
+            }
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        queue.leave = 1;
+    }
+    queue.changed.notify_all();
+    reading.join();
+    *endsRun = search.endsRun;
+    return true;
+}
