@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Boxhound and runs every test: the core and command-line tests (also under
-# AddressSanitizer and UndefinedBehaviorSanitizer), the results page in headless Chromium, the
+# AddressSanitizer and UndefinedBehaviorSanitizer, and those that run threads under
+# ThreadSanitizer), the results page in headless Chromium, the
 # Debian package installed and run as a user would, and the Windows program cross-built with
 # MinGW and tested under Wine on a virtual display, with its zip.
 # Each build folder is this script's own, and each configuration names every cached option the
@@ -33,6 +34,13 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DBOXHOUND_WERROR=ON \
     -DBOXHOUND_TESTS=ON -DBOXHOUND_SANITIZE=ON >/dev/null
 cmake --build build/sanitize --parallel "$jobs"
 ctest --test-dir build/sanitize --output-on-failure --parallel "$jobs" --no-tests=error
+
+echo "== ThreadSanitizer build and the tests whose runs use threads"
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOXHOUND_WERROR=ON \
+    -DBOXHOUND_TESTS=ON -DBOXHOUND_SANITIZE=OFF -DBOXHOUND_THREAD_SANITIZE=ON >/dev/null
+cmake --build build/tsan --parallel "$jobs" --target boxhound core_tests cli_tests dupes_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure --parallel "$jobs" \
+    --no-tests=error -R 'Search|CommandLine|Dupes|Catalog|NearDuplicates'
 
 echo "== fuzzers: the seeds replayed, then 60 seconds of fuzzing each (clang, build/fuzz)"
 scripts/fuzz.sh 60
