@@ -63,6 +63,13 @@ bool start_worker(void (*body)());
 // Appends `text` unchanged to the output pane of `frontend`.
 void append_output(Frontend* frontend, const char* text);
 
+// A block of `size` zeroed bytes for a store of many small records, in pages that the system
+// may back with its large pages where it offers them, so that filling the block costs a few
+// page faults rather than one every few kilobytes. Null when memory ran out. Released with
+// release_large_block and the same size.
+void* allocate_large_block(std::size_t size);
+void release_large_block(void* block, std::size_t size);
+
 // Memory ran out: writes `line` to standard error, shows `boxText` in a message box captioned
 // "Debug" and ends the process with status 1.
 [[noreturn]] void fatal_out_of_memory(const char* line, const char* boxText);

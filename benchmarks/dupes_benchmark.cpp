@@ -130,8 +130,9 @@ void BM_IdentityTiers(benchmark::State& state) {
         findingWall += wall_seconds() - startWall;
         findingThread += thread_seconds() - startThread;
         levels = catalog.levelsRead;
-        bytes = catalog.grids.size() * gridBlockSize + catalog.texts.capacity() +
-                catalog.levels.size() * sizeof(CatalogLevel);
+        bytes = catalog.cellBlocks.size() * cellBlockSize + catalog.texts.capacity() +
+                catalog.levels.size() * sizeof(CatalogLevel) +
+                catalog.grids.size() * sizeof(CatalogGrid);
     }
     state.counters["timesReading"] = finding / reading;
     state.counters["wallTimesReading"] = findingWall / readingWall;
@@ -149,7 +150,7 @@ void BM_LevelIds(benchmark::State& state) {
     build_catalog(nullptr, tree(), catalog, [](const std::string&) {});
     for (auto _ : state) {
         for (std::size_t i = 0; i < catalog.levels.size(); i++) {
-            const CatalogLevel& entry = catalog.levels[i];
+            const CatalogGrid& entry = catalog_grid_of(catalog, i);
             Level level = {const_cast<char*>(catalog_cells(catalog, i)), entry.rows, entry.cols};
             LevelIds ids;
             benchmark::DoNotOptimize(level_ids(&level, &ids));

@@ -70,10 +70,11 @@ void append_member_line(std::string& line, const LevelCatalog& catalog, const Gr
     line += std::to_string(level.firstLine);
     line += '-';
     line += std::to_string(level.lastLine);
+    const LevelIds ids = catalog_ids(catalog, member.level);
     line += ", Exact-Id ";
-    line += format_level_id(level.ids.exact);
+    line += format_level_id(ids.exact);
     line += ", Unique-Id ";
-    line += format_level_id(level.ids.unique);
+    line += format_level_id(ids.unique);
     line += ", title \"";
     line.append(catalog.texts, level.titleOffset, level.titleLength);
     line += "\", author \"";
@@ -165,6 +166,7 @@ void write_json_report(FILE* out, const DupesResults& results) {
         json members = json::array();
         for (const GroupMember& member : group.members) {
             const CatalogLevel& level = catalog.levels[member.level];
+            const LevelIds ids = catalog_ids(catalog, member.level);
             json entry = {
                 {"file", catalog.files[level.file]},
                 {"level", level.levelNumber},
@@ -172,8 +174,8 @@ void write_json_report(FILE* out, const DupesResults& results) {
                 {"lastLine", level.lastLine},
                 {"title", catalog_title(catalog, member.level)},
                 {"author", catalog_author(catalog, member.level)},
-                {"exactId", format_level_id(level.ids.exact)},
-                {"uniqueId", format_level_id(level.ids.unique)},
+                {"exactId", format_level_id(ids.exact)},
+                {"uniqueId", format_level_id(ids.unique)},
             };
             if (member.standsFor >= 0) {
                 entry["firstOfGroup"] = member.standsFor + 1;
@@ -254,7 +256,7 @@ std::string page_head() {
 // Writes the grid of catalog level `index` as tiles, marking the cells listed in `marked`.
 void write_board(FILE* out, const LevelCatalog& catalog, uint32_t index,
                  const std::vector<std::pair<int32_t, int32_t>>& marked) {
-    const CatalogLevel& level = catalog.levels[index];
+    const CatalogGrid& level = catalog_grid_of(catalog, index);
     const char* cells = catalog_cells(catalog, index);
     put(out, "<div class=\"board\">");
     for (int32_t r = 0; r < level.rows; r++) {

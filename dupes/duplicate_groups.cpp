@@ -48,39 +48,48 @@ GroupMember member(uint32_t level, int32_t standsFor) {
 }  // namespace
 
 DuplicateGroups group_identical_levels(const LevelCatalog& catalog) {
-    // The identities copied out of the catalog and sorted: equal ones fall together, and
-    // within them the levels come in reading order.
+    // The identities of the levels that may share one copied out of the catalog and sorted:
+    // equal ones fall together, and within them the levels come in reading order. A level
+    // whose grid was not digested shares none and stands alone for its Unique-Id.
     const std::size_t count = catalog.levels.size();
-    std::vector<SortKey> keys(count);
+    // The group each level that is first of its Unique-Id stands for, or notFirst.
+    constexpr int32_t notFirst = -2;
+    std::vector<int32_t> firstGroups(count, notFirst);
+    std::vector<SortKey> keys;
+    keys.reserve(count);
     for (std::size_t i = 0; i < count; i++) {
-        const LevelIds& ids = catalog.levels[i].ids;
-        keys[i] = {ids.unique, ids.exact, ids.text, static_cast<uint32_t>(i)};
+        const CatalogGrid& grid = catalog_grid_of(catalog, i);
+        if (grid.digests != CatalogGrid::notDigested) {
+            const LevelIds& ids = catalog.digests[grid.digests];
+            keys.push_back({ids.unique, ids.exact, ids.text, static_cast<uint32_t>(i)});
+        } else {
+            firstGroups[i] = -1;
+        }
     }
     std::sort(keys.begin(), keys.end());
-
     DuplicateGroups result;
     std::vector<DuplicateGroup> groups;
     std::vector<std::pair<uint32_t, int32_t>> firsts;
-    firsts.reserve(count);
     std::vector<GroupMember> exactFirsts;
     std::vector<GroupMember> textFirsts;
+    const std::size_t keyCount = keys.size();
     std::size_t uniqueBegin = 0;
-    while (uniqueBegin < count) {
+    while (uniqueBegin < keyCount) {
         const LevelId unique = keys[uniqueBegin].unique;
         exactFirsts.clear();
         uint32_t uniqueFirst = keys[uniqueBegin].level;
         std::size_t exactBegin = uniqueBegin;
-        while (exactBegin < count && keys[exactBegin].unique == unique) {
+        while (exactBegin < keyCount && keys[exactBegin].unique == unique) {
             const LevelId exact = keys[exactBegin].exact;
             textFirsts.clear();
             uint32_t exactFirst = keys[exactBegin].level;
             std::size_t textBegin = exactBegin;
             int32_t onlyTextGroup = -1;
-            while (textBegin < count && keys[textBegin].unique == unique &&
+            while (textBegin < keyCount && keys[textBegin].unique == unique &&
                    keys[textBegin].exact == exact) {
                 const LevelId text = keys[textBegin].text;
                 std::size_t textEnd = textBegin + 1;
-                while (textEnd < count && keys[textEnd].unique == unique &&
+                while (textEnd < keyCount && keys[textEnd].unique == unique &&
                        keys[textEnd].exact == exact && keys[textEnd].text == text) {
                     textEnd++;
                 }
@@ -143,10 +152,14 @@ DuplicateGroups group_identical_levels(const LevelCatalog& catalog) {
         result.groups.push_back(std::move(group));
     }
 
-    std::sort(firsts.begin(), firsts.end());
     for (const auto& first : firsts) {
-        result.uniqueFirsts.push_back(first.first);
-        result.uniqueFirstGroups.push_back(renumber(first.second));
+        firstGroups[first.first] = renumber(first.second);
+    }
+    for (std::size_t i = 0; i < count; i++) {
+        if (firstGroups[i] != notFirst) {
+            result.uniqueFirsts.push_back(static_cast<uint32_t>(i));
+            result.uniqueFirstGroups.push_back(firstGroups[i]);
+        }
     }
     return result;
 }

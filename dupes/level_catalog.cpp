@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -82,25 +83,16 @@ void take_other_line(LevelCatalog& catalog, CatalogState& state, const char* tex
     }
 }
 
-// Two hashes of a grid as read, its size included, eight cells at a time.
-struct GridHash {
-    uint64_t first;
-    uint64_t second;
-};
-
-GridHash grid_hash(const char* cells, int32_t rows, int32_t cols) {
-    const uint64_t firstMultiplier = 0x9E3779B97F4A7C15ULL;
-    const uint64_t secondMultiplier = 0xC2B2AE3D27D4EB4FULL;
+// A hash of a grid as read, its size included, eight cells at a time.
+uint32_t grid_hash(const char* cells, int32_t rows, int32_t cols) {
+    const uint64_t multiplier = 0x9E3779B97F4A7C15ULL;
     const uint64_t size64 =
         static_cast<uint64_t>(static_cast<uint32_t>(rows)) << 32 | static_cast<uint32_t>(cols);
-    uint64_t first = size64 * firstMultiplier;
-    uint64_t second = (size64 ^ 0x165667B19E3779F9ULL) * secondMultiplier;
+    uint64_t hash = size64 * multiplier;
     const std::size_t size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-    auto add = [&](uint64_t word) {
-        first = (first ^ word) * firstMultiplier;
-        first ^= first >> 29;
-        second = (second + word) * secondMultiplier;
-        second ^= second >> 31;
+    auto add = [&hash, multiplier](uint64_t word) {
+        hash = (hash ^ word) * multiplier;
+        hash ^= hash >> 29;
     };
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
@@ -111,54 +103,55 @@ GridHash grid_hash(const char* cells, int32_t rows, int32_t cols) {
     uint64_t tail = 0;
     std::memcpy(&tail, cells + i, size - i);
     add(tail);
-    return {first ^ first >> 32, second ^ second >> 33};
+    return static_cast<uint32_t>(hash ^ hash >> 32);
 }
 
-// The grids catalogued so far, each once, by their hashes: a level whose grid is already there
-// takes the identities of the first level that had it, and its grid when grids are kept.
-struct GridTable {
+// A table of 32-bit keys to the grids filed under them, by open addressing, in a large block.
+struct KeyTable {
     struct Slot {
-        // The first hash, and 32 bits of the second.
-        uint64_t first;
-        uint32_t second;
-        // The catalog index of the first level with the grid, plus one; 0 for an empty slot.
-        uint32_t level;
+        uint32_t key;
+        // The grid plus one; 0 for an empty slot.
+        uint32_t grid;
     };
-    std::vector<Slot> slots = std::vector<Slot>(1024, Slot{0, 0, 0});
+    LargeBlock block;
+    Slot* slots = nullptr;
+    std::size_t size = 0;
     std::size_t used = 0;
 };
 
-// The catalog index of an earlier level with the grid `level` (whose hashes are `hash`), or -1
-// after noting that level `index` has it. The hashes only find the candidates: the grids are
-// compared, so that no file made to collide can give a level another level's identities.
-int64_t find_or_add_grid(GridTable& table, const LevelCatalog& catalog, const Level* level,
-                         GridHash hash, uint32_t index) {
-    const std::size_t size =
-        static_cast<std::size_t>(level->rows) * static_cast<std::size_t>(level->cols);
-    std::size_t mask = table.slots.size() - 1;
-    const uint32_t second = static_cast<uint32_t>(hash.second);
-    std::size_t at = hash.first & mask;
-    for (; table.slots[at].level != 0; at = (at + 1) & mask) {
-        const GridTable::Slot& slot = table.slots[at];
-        if (slot.first != hash.first || slot.second != second) {
-            continue;
-        }
-        const CatalogLevel& other = catalog.levels[slot.level - 1];
-        if (other.rows == level->rows && other.cols == level->cols &&
-            std::memcmp(catalog_cells(catalog, slot.level - 1), level->cells, size) == 0) {
-            return slot.level - 1;
+void make_slots(KeyTable& table, std::size_t size) {
+    table.block = new_large_block(size * sizeof(KeyTable::Slot));
+    table.slots = reinterpret_cast<KeyTable::Slot*>(table.block.get());
+    table.size = size;
+}
+
+// The grid filed in `table` under `key` for which `same` is true, or -1 after filing grid
+// `grid` under `key`.
+template <typename Same>
+int64_t find_or_add(KeyTable& table, uint32_t key, uint32_t grid, Same same) {
+    if (table.slots == nullptr) {
+        make_slots(table, largeBlockSize / sizeof(KeyTable::Slot));
+    }
+    std::size_t mask = table.size - 1;
+    std::size_t at = key & mask;
+    for (; table.slots[at].grid != 0; at = (at + 1) & mask) {
+        const KeyTable::Slot& slot = table.slots[at];
+        if (slot.key == key && same(slot.grid - 1)) {
+            return slot.grid - 1;
         }
     }
-    table.slots[at] = {hash.first, second, index + 1};
+    table.slots[at] = {key, grid + 1};
     table.used++;
-    if (table.used * 2 > table.slots.size()) {
-        std::vector<GridTable::Slot> old(table.slots.size() * 2, GridTable::Slot{0, 0, 0});
-        old.swap(table.slots);
-        mask = table.slots.size() - 1;
-        for (const GridTable::Slot& slot : old) {
-            if (slot.level != 0) {
-                std::size_t to = slot.first & mask;
-                while (table.slots[to].level != 0) {
+    if (table.used * 2 > table.size) {
+        KeyTable old = std::move(table);
+        make_slots(table, old.size * 2);
+        table.used = old.used;
+        mask = table.size - 1;
+        for (std::size_t i = 0; i < old.size; i++) {
+            const KeyTable::Slot& slot = old.slots[i];
+            if (slot.grid != 0) {
+                std::size_t to = slot.key & mask;
+                while (table.slots[to].grid != 0) {
                     to = (to + 1) & mask;
                 }
                 table.slots[to] = slot;
@@ -168,123 +161,186 @@ int64_t find_or_add_grid(GridTable& table, const LevelCatalog& catalog, const Le
     return -1;
 }
 
-// Catalogues a level; returns the index of an earlier level with the same grid, or -1 when
-// its grid is new (or it is not valid).
-int64_t take_level(LevelCatalog& catalog, CatalogState& state, GridTable& table,
-                   const WalkedLevel& walked) {
-    catalog.levelsRead++;
-    CatalogLevel entry;
-    if (walked.validity != 0) {
-        catalog.invalidLevels++;
-        state = CatalogState();
-        return -1;
-    }
-    const Level* level = walked.level;
-    entry.file = static_cast<uint32_t>(catalog.files.size() - 1);
-    entry.levelNumber = walked.levelNumber;
-    entry.firstLine = walked.firstLine;
-    entry.lastLine = walked.lastLine;
-    entry.rows = level->rows;
-    entry.cols = level->cols;
-    const uint32_t index = static_cast<uint32_t>(catalog.levels.size());
-    const int64_t same = find_or_add_grid(table, catalog, level,
-                                          grid_hash(level->cells, level->rows, level->cols), index);
-    if (same >= 0) {
-        entry.gridOffset = catalog.levels[static_cast<std::size_t>(same)].gridOffset;
-    } else {
-        const std::size_t size =
-            static_cast<std::size_t>(entry.rows) * static_cast<std::size_t>(entry.cols);
-        if (catalog.grids.empty() || catalog.lastBlockUsed + size > gridBlockSize) {
-            catalog.grids.emplace_back(new char[gridBlockSize]);
-            catalog.lastBlockUsed = 0;
-        }
-        entry.gridOffset = (catalog.grids.size() - 1) * gridBlockSize + catalog.lastBlockUsed;
-        std::memcpy(catalog.grids.back().get() + catalog.lastBlockUsed, level->cells, size);
-        catalog.lastBlockUsed += size;
-    }
-    store_text(catalog, state.lastComment, entry.titleOffset, entry.titleLength);
-    entry.authorOffset = catalog.texts.size();
-    catalog.levels.push_back(entry);
-    state = CatalogState();
-    state.lastLevel = static_cast<int64_t>(index);
-    return same;
+// The grids and what is known of them, kept by the processor that computes the identities
+// while the walk goes on, and handed to the catalog when it is done.
+struct GridStore {
+    BlockArray<CatalogGrid> grids;
+    std::vector<LevelIds> digests;
+    std::vector<LargeBlock> blocks;
+    // The bytes used in the last block.
+    std::size_t lastBlockUsed = 0;
+    // The grid of each valid level, in reading order.
+    std::vector<uint32_t> levelGrids;
+    // The grids by a hash of their cells (which are compared, so that no file made to collide
+    // can give a level another level's grid) and by their form keys (a grid whose key another
+    // grid has is digested), told apart by the top bit.
+    KeyTable keys;
+};
+
+constexpr uint32_t formKeyBit = 0x80000000u;
+
+const char* stored_cells(const std::vector<LargeBlock>& blocks, uint64_t offset) {
+    return blocks[offset / cellBlockSize].get() + offset % cellBlockSize;
 }
 
-// One level whose identities are to be computed, and then its identities.
-struct IdJob {
-    // The grid, kept in the catalog.
-    const char* cells;
-    int32_t rows;
-    int32_t cols;
-    std::size_t index;
-    LevelIds ids;
-};
-
-// Levels handed over together.
-struct IdBatch {
-    std::vector<IdJob> jobs;
-};
-
-// The identities computed beside the walk: the walk hands over batches of levels, workers take
-// them, and give them back with their identities.
-struct IdWork {
-    std::mutex mutex;
-    std::condition_variable ready;
-    std::vector<IdBatch> waiting;
-    std::vector<IdBatch> done;
-    bool walkDone = false;
-    // The batch the walk is filling.
-    IdBatch filling;
-};
-
-constexpr std::size_t idBatchSize = 256;
-
-// Computes the identities of `batch` with the lock let go, and files it as done.
-void compute_batch(IdWork& work, IdBatch batch, std::unique_lock<std::mutex>& lock) {
-    lock.unlock();
-    for (IdJob& job : batch.jobs) {
-        Level level = {const_cast<char*>(job.cells), job.rows, job.cols};
-        level_ids(&level, &job.ids);
-    }
-    lock.lock();
-    work.done.push_back(std::move(batch));
-}
-
-// With more batches than this waiting, the walk computes the one it hands over itself: the
-// identities are then the slower part, and the grids that wait for them stay few.
-constexpr std::size_t maxWaiting = 4;
-
-void hand_over(IdWork& work) {
-    if (work.filling.jobs.empty()) {
+// Computes the identities of grid `index` unless they are known.
+void digest_grid(GridStore& store, uint32_t index) {
+    CatalogGrid& grid = store.grids[index];
+    if (grid.digests != CatalogGrid::notDigested) {
         return;
     }
-    std::unique_lock<std::mutex> lock(work.mutex);
-    IdBatch batch = std::move(work.filling);
-    work.filling = IdBatch();
-    const bool waits = work.waiting.size() < maxWaiting;
-    if (waits) {
-        work.waiting.push_back(std::move(batch));
-    } else {
-        compute_batch(work, std::move(batch), lock);
+    const Level level = {const_cast<char*>(stored_cells(store.blocks, grid.cellsOffset)), grid.rows,
+                         grid.cols};
+    LevelIds ids;
+    level_ids(&level, &ids);
+    grid.digests = static_cast<uint32_t>(store.digests.size());
+    store.digests.push_back(ids);
+}
+
+// Files the next valid level, whose grid is `level`: a grid met before is shared, a new one
+// kept; the grids that more than one level has, and those whose form key another grid has,
+// are digested.
+void store_grid(GridStore& store, const Level* level) {
+    const std::size_t size =
+        static_cast<std::size_t>(level->rows) * static_cast<std::size_t>(level->cols);
+    const uint32_t index = static_cast<uint32_t>(store.grids.size());
+    const int64_t same =
+        find_or_add(store.keys, grid_hash(level->cells, level->rows, level->cols) & ~formKeyBit,
+                    index, [&store, level, size](uint32_t other) {
+                        const CatalogGrid& grid = store.grids[other];
+                        return grid.rows == level->rows && grid.cols == level->cols &&
+                               std::memcmp(stored_cells(store.blocks, grid.cellsOffset),
+                                           level->cells, size) == 0;
+                    });
+    if (same >= 0) {
+        store.levelGrids.push_back(static_cast<uint32_t>(same));
+        digest_grid(store, static_cast<uint32_t>(same));
+        return;
     }
-    lock.unlock();
-    if (waits) {
-        work.ready.notify_one();
+    if (store.blocks.empty() || store.lastBlockUsed + size > cellBlockSize) {
+        store.blocks.push_back(new_large_block(std::max(cellBlockSize, size)));
+        store.lastBlockUsed = 0;
+    }
+    CatalogGrid grid;
+    grid.cellsOffset = (store.blocks.size() - 1) * cellBlockSize + store.lastBlockUsed;
+    grid.rows = level->rows;
+    grid.cols = level->cols;
+    std::memcpy(store.blocks.back().get() + store.lastBlockUsed, level->cells, size);
+    store.lastBlockUsed += size;
+    store.grids.push_back(grid);
+    store.levelGrids.push_back(index);
+    uint64_t key = 0;
+    form_key(level, &key);
+    const int64_t other =
+        find_or_add(store.keys, static_cast<uint32_t>(key ^ key >> 32) | formKeyBit, index,
+                    [](uint32_t) { return true; });
+    if (other >= 0) {
+        digest_grid(store, static_cast<uint32_t>(other));
+        digest_grid(store, index);
     }
 }
 
-// Takes batches until none is left and the walk is done.
-void compute_batches(IdWork& work) {
+// Grids handed over together: their sizes, and their cells one after another.
+struct GridBatch {
+    std::vector<std::pair<int32_t, int32_t>> sizes;
+    std::vector<char> cells;
+};
+
+void store_batch(GridStore& store, const GridBatch& batch) {
+    std::size_t offset = 0;
+    for (const auto& size : batch.sizes) {
+        const Level level = {const_cast<char*>(batch.cells.data() + offset), size.first,
+                             size.second};
+        store_grid(store, &level);
+        offset += static_cast<std::size_t>(size.first) * static_cast<std::size_t>(size.second);
+    }
+}
+
+// The grids handed from the walk to the thread that stores them, in reading order. Batches
+// once stored come back to be filled again, so that their memory serves the whole walk.
+struct GridWork {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::condition_variable roomy;
+    std::deque<GridBatch> waiting;
+    std::vector<GridBatch> spare;
+    bool walkDone = false;
+    // False when the walk stores its grids itself (a single processor).
+    bool threaded = false;
+    // The batch the walk is filling.
+    GridBatch filling;
+    GridStore store;
+};
+
+// A batch is handed over at this many grids or cells, whichever comes first.
+constexpr std::size_t gridBatchSize = 256;
+constexpr std::size_t cellBatchSize = 32 << 10;
+// With this many batches waiting the walk waits too: the thread that stores them is behind.
+constexpr std::size_t maxWaiting = 8;
+
+void hand_over(GridWork& work) {
+    if (work.filling.sizes.empty()) {
+        return;
+    }
+    if (!work.threaded) {
+        store_batch(work.store, work.filling);
+        work.filling.sizes.clear();
+        work.filling.cells.clear();
+        return;
+    }
+    {
+        std::unique_lock<std::mutex> lock(work.mutex);
+        work.roomy.wait(lock, [&work] { return work.waiting.size() < maxWaiting; });
+        work.waiting.push_back(std::move(work.filling));
+        if (work.spare.empty()) {
+            work.filling = GridBatch();
+        } else {
+            work.filling = std::move(work.spare.back());
+            work.spare.pop_back();
+        }
+    }
+    work.ready.notify_one();
+}
+
+// Stores the batches in turn until none is left and the walk is done.
+void store_batches(GridWork& work) {
     std::unique_lock<std::mutex> lock(work.mutex);
     for (;;) {
         work.ready.wait(lock, [&work] { return !work.waiting.empty() || work.walkDone; });
         if (work.waiting.empty()) {
             return;
         }
-        IdBatch batch = std::move(work.waiting.back());
-        work.waiting.pop_back();
-        compute_batch(work, std::move(batch), lock);
+        GridBatch batch = std::move(work.waiting.front());
+        work.waiting.pop_front();
+        lock.unlock();
+        work.roomy.notify_one();
+        store_batch(work.store, batch);
+        batch.sizes.clear();
+        batch.cells.clear();
+        lock.lock();
+        work.spare.push_back(std::move(batch));
     }
+}
+
+// Catalogues a level read; true when it is valid, and then its grid is to be stored.
+bool take_level(LevelCatalog& catalog, CatalogState& state, const WalkedLevel& walked) {
+    catalog.levelsRead++;
+    if (walked.validity != 0) {
+        catalog.invalidLevels++;
+        state = CatalogState();
+        return false;
+    }
+    CatalogLevel entry;
+    entry.file = static_cast<uint32_t>(catalog.files.size() - 1);
+    entry.levelNumber = walked.levelNumber;
+    entry.firstLine = walked.firstLine;
+    entry.lastLine = walked.lastLine;
+    store_text(catalog, state.lastComment, entry.titleOffset, entry.titleLength);
+    entry.authorOffset = catalog.texts.size();
+    catalog.levels.push_back(entry);
+    state = CatalogState();
+    state.lastLevel = static_cast<int64_t>(catalog.levels.size() - 1);
+    return true;
 }
 
 }  // namespace
@@ -292,14 +348,11 @@ void compute_batches(IdWork& work) {
 WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCatalog& catalog,
                           const std::function<void(const std::string&)>& skipped) {
     CatalogState state;
-    GridTable table;
-    // Levels whose grid an earlier one has: (level, earlier level).
-    std::vector<std::pair<uint32_t, uint32_t>> copies;
-    IdWork work;
-    const unsigned processors = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> workers;
-    for (unsigned w = 1; w < processors; w++) {
-        workers.emplace_back(compute_batches, std::ref(work));
+    GridWork work;
+    work.threaded = std::thread::hardware_concurrency() > 1;
+    std::thread storer;
+    if (work.threaded) {
+        storer = std::thread(store_batches, std::ref(work));
     }
     WalkCalls calls;
     calls.file = [&](const std::string& path) {
@@ -307,20 +360,16 @@ WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCa
         state = CatalogState();
     };
     calls.level = [&](const WalkedLevel& walked) {
-        const std::size_t before = catalog.levels.size();
-        const int64_t same = take_level(catalog, state, table, walked);
-        if (catalog.levels.size() == before) {
-            return;
-        }
-        if (same >= 0) {
-            copies.emplace_back(static_cast<uint32_t>(before), static_cast<uint32_t>(same));
+        if (!take_level(catalog, state, walked)) {
             return;
         }
         const Level* level = walked.level;
-        const IdJob job = {catalog_cells(catalog, before), level->rows, level->cols, before,
-                           LevelIds()};
-        work.filling.jobs.push_back(job);
-        if (work.filling.jobs.size() >= idBatchSize) {
+        GridBatch& batch = work.filling;
+        batch.sizes.emplace_back(level->rows, level->cols);
+        batch.cells.insert(batch.cells.end(), level->cells,
+                           level->cells + static_cast<std::size_t>(level->rows) *
+                                              static_cast<std::size_t>(level->cols));
+        if (batch.sizes.size() >= gridBatchSize || batch.cells.size() >= cellBatchSize) {
             hand_over(work);
         }
     };
@@ -329,37 +378,49 @@ WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCa
     const WalkOutcome outcome = walk_collections(frontend, folder, calls);
 
     hand_over(work);
-    {
-        std::lock_guard<std::mutex> lock(work.mutex);
-        work.walkDone = true;
-    }
-    work.ready.notify_all();
-    compute_batches(work);
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
-    for (const IdBatch& batch : work.done) {
-        for (const IdJob& job : batch.jobs) {
-            catalog.levels[job.index].ids = job.ids;
+    if (work.threaded) {
+        {
+            std::lock_guard<std::mutex> lock(work.mutex);
+            work.walkDone = true;
         }
+        work.ready.notify_all();
+        storer.join();
     }
-    for (const auto& copy : copies) {
-        catalog.levels[copy.first].ids = catalog.levels[copy.second].ids;
+    GridStore& store = work.store;
+    for (std::size_t i = 0; i < catalog.levels.size(); i++) {
+        catalog.levels[i].grid = store.levelGrids[i];
     }
+    catalog.grids = std::move(store.grids);
+    catalog.digests = std::move(store.digests);
+    catalog.cellBlocks = std::move(store.blocks);
     return outcome;
 }
 
+const CatalogGrid& catalog_grid_of(const LevelCatalog& catalog, std::size_t index) {
+    return catalog.grids[catalog.levels[index].grid];
+}
+
 const char* catalog_cells(const LevelCatalog& catalog, std::size_t index) {
-    const uint64_t offset = catalog.levels[index].gridOffset;
-    return catalog.grids[offset / gridBlockSize].get() + offset % gridBlockSize;
+    return stored_cells(catalog.cellBlocks, catalog_grid_of(catalog, index).cellsOffset);
 }
 
 Level* catalog_grid(const LevelCatalog& catalog, std::size_t index) {
-    const CatalogLevel& entry = catalog.levels[index];
-    Level* level = allocate_level(entry.rows, entry.cols);
+    const CatalogGrid& grid = catalog_grid_of(catalog, index);
+    Level* level = allocate_level(grid.rows, grid.cols);
     std::memcpy(level->cells, catalog_cells(catalog, index),
-                static_cast<std::size_t>(entry.rows) * static_cast<std::size_t>(entry.cols));
+                static_cast<std::size_t>(grid.rows) * static_cast<std::size_t>(grid.cols));
     return level;
+}
+
+LevelIds catalog_ids(const LevelCatalog& catalog, std::size_t index) {
+    const CatalogGrid& grid = catalog_grid_of(catalog, index);
+    if (grid.digests != CatalogGrid::notDigested) {
+        return catalog.digests[grid.digests];
+    }
+    const Level level = {const_cast<char*>(catalog_cells(catalog, index)), grid.rows, grid.cols};
+    LevelIds ids;
+    level_ids(&level, &ids);
+    return ids;
 }
 
 std::string catalog_title(const LevelCatalog& catalog, std::size_t index) {

@@ -2,6 +2,7 @@
 // on working buffers that each thread keeps from one level to the next.
 #include "dupes/level_id.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -599,6 +600,25 @@ LevelId digest_of(const Written& form) {
     return md5_prefix64(md5_digest(form.text.data(), form.size()));
 }
 
+// The kind of a cell of a playable form for its form key: 0 wall, 1 floor, 2 goal, 3 box, 4
+// box on goal; the man counts as the floor or goal he stands on.
+int key_kind(char c) {
+    switch (c) {
+        case ' ':
+        case '@':
+            return 1;
+        case '.':
+        case '+':
+            return 2;
+        case '$':
+            return 3;
+        case '*':
+            return 4;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 Level* oriented_level(const Level* level, int orientation) {
@@ -672,6 +692,78 @@ bool level_ids(const Level* level, LevelIds* ids) {
                       std::memcmp(work.canonical.text.data(), work.playable.text.data(),
                                   work.playable.size()) == 0;
     ids->unique = same ? ids->exact : digest_of(work.canonical);
+    return true;
+}
+
+bool form_key(const Level* level, uint64_t* key) {
+    // Each kind of cell but wall is summed over with its place measured from the middle of the
+    // playable form (twice the distance, so that it is whole): its count, the sum of x^2 + y^2
+    // and the sum of x^2 y^2, which no turn or mirror of the form changes. The form's cells
+    // other than wall are the cells the man reaches.
+    uint64_t sums[5][3] = {};
+    int32_t formRows = 0;
+    int32_t formCols = 0;
+    auto add_cell = [&sums, &formRows, &formCols](char c, int64_t row, int64_t col) {
+        const int64_t y = 2 * row - (formRows - 1);
+        const int64_t x = 2 * col - (formCols - 1);
+        uint64_t* sum = sums[key_kind(c)];
+        sum[0]++;
+        sum[1] += static_cast<uint64_t>(x * x + y * y);
+        sum[2] += static_cast<uint64_t>(x * x * y * y);
+    };
+    Scratch& work = scratch();
+    const int32_t rows = level->rows;
+    const int32_t cols = level->cols;
+    if (cols <= 64) {
+        const int64_t start = find_man(level->cells, static_cast<int64_t>(rows) * cols);
+        if (start < 0) {
+            return false;
+        }
+        const Span span = fill_by_rows(
+            level->cells, cols, rows, 0, cols, static_cast<int32_t>(start / cols),
+            static_cast<int32_t>(start % cols), work.rowReach, work.rowOpen, FillCell());
+        formRows = span.bottom - span.top + 3;
+        formCols = span.right - span.left + 3;
+        for (int32_t r = span.top; r <= span.bottom; r++) {
+            const char* row = level->cells + static_cast<std::size_t>(r) * cols;
+            for (uint64_t bits = work.rowReach[r]; bits != 0; bits &= bits - 1) {
+                const int32_t c = __builtin_ctzll(bits);
+                add_cell(row[c], r - span.top + 1, c - span.left + 1);
+            }
+        }
+    } else {
+        int64_t man = 0;
+        int32_t originRow = 0;
+        int32_t originCol = 0;
+        if (!make_playable(level, work.playable, &man, &originRow, &originCol)) {
+            return false;
+        }
+        const Written& form = work.playable;
+        formRows = form.rows;
+        formCols = form.cols;
+        for (int32_t r = 0; r < form.rows; r++) {
+            const char* row = form.text.data() + r * form.stride();
+            for (int32_t c = 0; c < form.cols; c++) {
+                if (row[c] != '#') {
+                    add_cell(row[c], r, c);
+                }
+            }
+        }
+    }
+    const uint64_t shorter = static_cast<uint32_t>(std::min(formRows, formCols));
+    const uint64_t longer = static_cast<uint32_t>(std::max(formRows, formCols));
+    uint64_t hash = 0x6A09E667F3BCC909ULL;
+    auto add = [&hash](uint64_t part) {
+        hash = (hash ^ part) * 0x9E3779B97F4A7C15ULL;
+        hash ^= hash >> 29;
+    };
+    add(shorter << 32 | longer);
+    for (const uint64_t* sum : sums) {
+        add(sum[0]);
+        add(sum[1]);
+        add(sum[2]);
+    }
+    *key = hash;
     return true;
 }
 

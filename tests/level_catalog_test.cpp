@@ -115,12 +115,12 @@ TEST(LevelCatalog, CopiesShareTheFirstGridAndEveryLevelHasItsOwnIdentities) {
         LevelIds own;
         ASSERT_TRUE(level_ids(grid, &own));
         free_level(grid);
-        const LevelIds& ids = kept.levels[i].ids;
+        const LevelIds ids = catalog_ids(kept, i);
         EXPECT_EQ(ids.text, own.text);
         EXPECT_EQ(ids.exact, own.exact);
         EXPECT_EQ(ids.unique, own.unique);
         if (i % 3 == 2) {
-            EXPECT_EQ(kept.levels[i].gridOffset, kept.levels[i / 2].gridOffset);
+            EXPECT_EQ(kept.levels[i].grid, kept.levels[i / 2].grid);
         }
     }
 }
