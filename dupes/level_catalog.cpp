@@ -61,18 +61,20 @@ void take_other_line(LevelCatalog& catalog, CatalogState& state, const char* tex
     while (is_space(*start)) {
         start++;
     }
-    // Only comment lines and lines with a colon can say anything.
-    if (*start != ';' && std::strchr(start, ':') == nullptr) {
+    // Only comment lines and lines with a colon can say anything, and only a line with a
+    // colon can hold a marker.
+    const bool colon = std::strchr(start, ':') != nullptr;
+    if (*start != ';' && !colon) {
         return;
     }
     std::string value;
-    if (text_after_marker(start, titleMarkers, value)) {
+    if (colon && text_after_marker(start, titleMarkers, value)) {
         if (state.lastLevel >= 0 && !state.titleFromMarker) {
             CatalogLevel& level = catalog.levels[static_cast<std::size_t>(state.lastLevel)];
             store_text(catalog, value, level.titleOffset, level.titleLength);
             state.titleFromMarker = true;
         }
-    } else if (text_after_marker(start, authorMarkers, value)) {
+    } else if (colon && text_after_marker(start, authorMarkers, value)) {
         if (state.lastLevel >= 0 && !state.authorSeen) {
             CatalogLevel& level = catalog.levels[static_cast<std::size_t>(state.lastLevel)];
             store_text(catalog, value, level.authorOffset, level.authorLength);
