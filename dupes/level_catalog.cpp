@@ -177,6 +177,8 @@ struct GridStore {
     // can give a level another level's grid) and by their form keys (a grid whose key another
     // grid has is digested), told apart by the top bit.
     KeyTable keys;
+    // The hashes of the cells of the batch being stored.
+    std::vector<uint32_t> batchHashes;
 };
 
 constexpr uint32_t formKeyBit = 0x80000000u;
@@ -199,21 +201,47 @@ void digest_grid(GridStore& store, uint32_t index) {
     store.digests.push_back(ids);
 }
 
-// Files the next valid level, whose grid is `level`: a grid met before is shared, a new one
-// kept; the grids that more than one level has, and those whose form key another grid has,
-// are digested.
-void store_grid(GridStore& store, const Level* level) {
+// A new grid whose form key is yet to be looked up: the look-up waits for the next grid, so
+// that the key's slot can be fetched meanwhile.
+struct PendingKey {
+    bool waiting = false;
+    uint32_t grid = 0;
+    uint32_t key = 0;
+};
+
+void look_up_form_key(GridStore& store, PendingKey& pending) {
+    if (!pending.waiting) {
+        return;
+    }
+    pending.waiting = false;
+    const int64_t other =
+        find_or_add(store.keys, pending.key, pending.grid, [](uint32_t) { return true; });
+    if (other >= 0) {
+        digest_grid(store, static_cast<uint32_t>(other));
+        digest_grid(store, pending.grid);
+    }
+}
+
+void prefetch_slot(const KeyTable& table, uint32_t key) {
+    if (table.slots != nullptr) {
+        __builtin_prefetch(&table.slots[key & (table.size - 1)]);
+    }
+}
+
+// Files the next valid level, whose grid is `level` and the hash of its cells `hash`: a grid
+// met before is shared, a new one kept; the grids that more than one level has, and those
+// whose form key another grid has, are digested.
+void store_grid(GridStore& store, const Level* level, uint32_t hash, PendingKey& pending) {
     const std::size_t size =
         static_cast<std::size_t>(level->rows) * static_cast<std::size_t>(level->cols);
     const uint32_t index = static_cast<uint32_t>(store.grids.size());
     const int64_t same =
-        find_or_add(store.keys, grid_hash(level->cells, level->rows, level->cols) & ~formKeyBit,
-                    index, [&store, level, size](uint32_t other) {
-                        const CatalogGrid& grid = store.grids[other];
-                        return grid.rows == level->rows && grid.cols == level->cols &&
-                               std::memcmp(stored_cells(store.blocks, grid.cellsOffset),
-                                           level->cells, size) == 0;
-                    });
+        find_or_add(store.keys, hash, index, [&store, level, size](uint32_t other) {
+            const CatalogGrid& grid = store.grids[other];
+            return grid.rows == level->rows && grid.cols == level->cols &&
+                   std::memcmp(stored_cells(store.blocks, grid.cellsOffset), level->cells, size) ==
+                       0;
+        });
     if (same >= 0) {
         store.levelGrids.push_back(static_cast<uint32_t>(same));
         digest_grid(store, static_cast<uint32_t>(same));
@@ -233,13 +261,10 @@ void store_grid(GridStore& store, const Level* level) {
     store.levelGrids.push_back(index);
     uint64_t key = 0;
     form_key(level, &key);
-    const int64_t other =
-        find_or_add(store.keys, static_cast<uint32_t>(key ^ key >> 32) | formKeyBit, index,
-                    [](uint32_t) { return true; });
-    if (other >= 0) {
-        digest_grid(store, static_cast<uint32_t>(other));
-        digest_grid(store, index);
-    }
+    const uint32_t formKey = static_cast<uint32_t>(key ^ key >> 32) | formKeyBit;
+    prefetch_slot(store.keys, formKey);
+    look_up_form_key(store, pending);
+    pending = {true, index, formKey};
 }
 
 // Grids handed over together: their sizes, and their cells one after another.
@@ -248,14 +273,34 @@ struct GridBatch {
     std::vector<char> cells;
 };
 
+// How many grids ahead the slots of their hashes are fetched.
+constexpr std::size_t prefetchDistance = 8;
+
 void store_batch(GridStore& store, const GridBatch& batch) {
+    std::vector<uint32_t>& hashes = store.batchHashes;
+    hashes.clear();
     std::size_t offset = 0;
     for (const auto& size : batch.sizes) {
-        const Level level = {const_cast<char*>(batch.cells.data() + offset), size.first,
-                             size.second};
-        store_grid(store, &level);
+        hashes.push_back(grid_hash(batch.cells.data() + offset, size.first, size.second) &
+                         ~formKeyBit);
         offset += static_cast<std::size_t>(size.first) * static_cast<std::size_t>(size.second);
     }
+    for (std::size_t i = 0; i < prefetchDistance && i < hashes.size(); i++) {
+        prefetch_slot(store.keys, hashes[i]);
+    }
+    PendingKey pending;
+    offset = 0;
+    for (std::size_t i = 0; i < hashes.size(); i++) {
+        if (i + prefetchDistance < hashes.size()) {
+            prefetch_slot(store.keys, hashes[i + prefetchDistance]);
+        }
+        const auto& size = batch.sizes[i];
+        const Level level = {const_cast<char*>(batch.cells.data() + offset), size.first,
+                             size.second};
+        store_grid(store, &level, hashes[i], pending);
+        offset += static_cast<std::size_t>(size.first) * static_cast<std::size_t>(size.second);
+    }
+    look_up_form_key(store, pending);
 }
 
 // The grids handed from the walk to the thread that stores them, in reading order. Batches
