@@ -68,7 +68,10 @@ DuplicateGroups group_identical_levels(const LevelCatalog& catalog) {
     }
     std::sort(keys.begin(), keys.end());
     DuplicateGroups result;
+    // Each group holds two levels or more, none twice, and a level stands in one group of each
+    // tier at the most.
     std::vector<DuplicateGroup> groups;
+    groups.reserve(keys.size() * 3 / 2);
     std::vector<std::pair<uint32_t, int32_t>> firsts;
     std::vector<GroupMember> exactFirsts;
     std::vector<GroupMember> textFirsts;
@@ -144,6 +147,7 @@ DuplicateGroups group_identical_levels(const LevelCatalog& catalog) {
     auto renumber = [&newIndex](int32_t group) {
         return group < 0 ? group : newIndex[static_cast<std::size_t>(group)];
     };
+    result.groups.reserve(groups.size());
     for (int32_t old : groupOrder) {
         DuplicateGroup& group = groups[static_cast<std::size_t>(old)];
         for (GroupMember& entry : group.members) {
@@ -155,6 +159,8 @@ DuplicateGroups group_identical_levels(const LevelCatalog& catalog) {
     for (const auto& first : firsts) {
         firstGroups[first.first] = renumber(first.second);
     }
+    result.uniqueFirsts.reserve(count);
+    result.uniqueFirstGroups.reserve(count);
     for (std::size_t i = 0; i < count; i++) {
         if (firstGroups[i] != notFirst) {
             result.uniqueFirsts.push_back(static_cast<uint32_t>(i));

@@ -87,12 +87,12 @@ void take_other_line(LevelCatalog& catalog, CatalogState& state, const char* tex
 
 // A hash of a grid as read, its size included, eight cells at a time.
 uint32_t grid_hash(const char* cells, int32_t rows, int32_t cols) {
-    const uint64_t multiplier = 0x9E3779B97F4A7C15ULL;
+    constexpr uint64_t multiplier = 0x9E3779B97F4A7C15ULL;
     const uint64_t size64 =
         static_cast<uint64_t>(static_cast<uint32_t>(rows)) << 32 | static_cast<uint32_t>(cols);
     uint64_t hash = size64 * multiplier;
     const std::size_t size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-    auto add = [&hash, multiplier](uint64_t word) {
+    auto add = [&hash](uint64_t word) {
         hash = (hash ^ word) * multiplier;
         hash ^= hash >> 29;
     };

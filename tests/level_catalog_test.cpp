@@ -8,6 +8,22 @@
 #include "dupes/level_catalog.h"
 #include "testing/test_support.h"
 
+namespace {
+
+// The catalog gives level `index` the identities of its own grid.
+void expect_own_ids(const LevelCatalog& catalog, std::size_t index) {
+    Level* grid = catalog_grid(catalog, index);
+    LevelIds own;
+    ASSERT_TRUE(level_ids(grid, &own));
+    free_level(grid);
+    const LevelIds ids = catalog_ids(catalog, index);
+    EXPECT_EQ(ids.text, own.text);
+    EXPECT_EQ(ids.exact, own.exact);
+    EXPECT_EQ(ids.unique, own.unique);
+}
+
+}  // namespace
+
 TEST(LevelCatalog, KeepsPlacesTitlesAndAuthors) {
     const std::string folder = make_temp_folder();
     write_file(folder + "/a.txt",
@@ -111,16 +127,32 @@ TEST(LevelCatalog, CopiesShareTheFirstGridAndEveryLevelHasItsOwnIdentities) {
     ASSERT_EQ(kept.levels.size(), levels.size());
     for (std::size_t i = 0; i < levels.size(); i++) {
         SCOPED_TRACE(i);
-        Level* grid = catalog_grid(kept, i);
-        LevelIds own;
-        ASSERT_TRUE(level_ids(grid, &own));
-        free_level(grid);
-        const LevelIds ids = catalog_ids(kept, i);
-        EXPECT_EQ(ids.text, own.text);
-        EXPECT_EQ(ids.exact, own.exact);
-        EXPECT_EQ(ids.unique, own.unique);
+        expect_own_ids(kept, i);
         if (i % 3 == 2) {
             EXPECT_EQ(kept.levels[i].grid, kept.levels[i / 2].grid);
         }
     }
+}
+
+// A grid is digested while the walk goes on only when another level has it or may have its
+// Unique-Id (the same form key): the first room's copy and its mirror image make it and the
+// mirror image digested; the rooms of their own wait for a report to ask for their ids.
+TEST(LevelCatalog, DigestsOnlyTheGridsThatMayShareAnIdentity) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt",
+               "#######\n#@ $ .#\n#######\n\n"
+               "######\n#@$ .#\n#.$  #\n######\n\n"
+               "#######\n#@ $ .#\n#######\n\n"
+               "#######\n#. $ @#\n#######\n\n"
+               "#####\n#@$.#\n#####\n");
+    LevelCatalog catalog;
+    build_catalog(nullptr, folder, catalog, [](const std::string&) {});
+    ASSERT_EQ(catalog.levels.size(), 5u);
+    const bool digested[] = {true, false, true, true, false};
+    for (std::size_t i = 0; i < 5; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(catalog_grid_of(catalog, i).digests != CatalogGrid::notDigested, digested[i]);
+        expect_own_ids(catalog, i);
+    }
+    EXPECT_EQ(catalog.levels[2].grid, catalog.levels[0].grid);
 }

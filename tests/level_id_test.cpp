@@ -20,6 +20,19 @@ LevelIds ids_of(const Rows& rows) {
     return ids;
 }
 
+uint64_t form_key_of(const Level* level) {
+    uint64_t key = 0;
+    EXPECT_TRUE(form_key(level, &key));
+    return key;
+}
+
+uint64_t form_key_of(const Rows& rows) {
+    Level* level = level_from_rows(rows);
+    const uint64_t key = form_key_of(level);
+    free_level(level);
+    return key;
+}
+
 Rows playable_rows(const Rows& rows) {
     Level* level = level_from_rows(rows);
     Level* playable = playable_form(level);
@@ -203,10 +216,13 @@ TEST(LevelId, UniqueIdVectors) {
     }
 }
 
+// Each copy keeps the ids of its tier; the form key follows the Unique-Id, so that a level
+// whose key no other level has can be known to stand alone without its digests.
 TEST(LevelId, CopiesKeepTheirIdsAtTheirTier) {
     const Rows original = {"  #######", "  #  .  #", "###$##$ #", "#  .  @ #",
                            "# $##.  #", "#   #####", "#####"};
     const LevelIds base = ids_of(original);
+    const uint64_t baseKey = form_key_of(original);
     struct Case {
         const char* name;
         Rows rows;
@@ -244,6 +260,7 @@ TEST(LevelId, CopiesKeepTheirIdsAtTheirTier) {
         EXPECT_EQ(ids.text == base.text, c.sameText);
         EXPECT_EQ(ids.exact == base.exact, c.sameExact);
         EXPECT_EQ(ids.unique == base.unique, c.sameUnique);
+        EXPECT_EQ(form_key_of(c.rows) == baseKey, c.sameUnique);
     }
 
     // A box between the two starts keeps the areas apart.
@@ -258,6 +275,7 @@ TEST(LevelId, CopiesKeepTheirIdsAtTheirTier) {
         ASSERT_TRUE(level_ids(turned, &ids));
         EXPECT_NE(ids.exact, base.exact);
         EXPECT_EQ(ids.unique, base.unique);
+        EXPECT_EQ(form_key_of(turned), baseKey);
         free_level(turned);
     }
     free_level(level);
