@@ -58,11 +58,12 @@ struct LevelIds {
 // Threads may compute identities at the same time.
 bool level_ids(const Level* level, LevelIds* ids);
 
-// A key of the canonical form of `level` that tells, without the digests, that it has no
-// Unique-Id (nor Exact-Id) of another level: one of the sides of the playable form, and of each
-// kind of cell but wall (the man lifted off) how many there are and two sums over their places
-// that no turn or mirror changes. Levels with the same Unique-Id have the same key. False (and
-// `key` unchanged) when the level holds no man. Threads may compute keys at the same time.
+// A key of the canonical form of `level`, by which a level can be known to have no Unique-Id
+// (nor Exact-Id) of another without their digests: the shorter and the longer side of the
+// playable form and, for each kind of cell but wall (the man lifted off), how many there are
+// and two sums over their places that no turn or mirror changes. Levels with the same
+// Unique-Id have the same key. False (and `key` unchanged) when the level holds no man. Threads
+// may compute keys at the same time.
 bool form_key(const Level* level, uint64_t* key);
 
 // The Exact-Id of `level`, or false when it holds no man.
