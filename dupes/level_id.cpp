@@ -600,24 +600,24 @@ LevelId digest_of(const Written& form) {
     return md5_prefix64(md5_digest(form.text.data(), form.size()));
 }
 
-// The kind of a cell of a playable form for its form key: 0 wall, 1 floor, 2 goal, 3 box, 4
-// box on goal; the man counts as the floor or goal he stands on.
-int key_kind(char c) {
-    switch (c) {
-        case ' ':
-        case '@':
-            return 1;
-        case '.':
-        case '+':
-            return 2;
-        case '$':
-            return 3;
-        case '*':
-            return 4;
-        default:
-            return 0;
-    }
+// The kind of each cell of a playable form for its form key: 0 wall, 1 floor, 2 goal, 3 box,
+// 4 box on goal; the man counts as the floor or goal he stands on.
+struct KeyKinds {
+    unsigned char kinds[256];
+};
+
+constexpr KeyKinds make_key_kinds() {
+    KeyKinds result = {};
+    result.kinds[static_cast<unsigned char>(' ')] = 1;
+    result.kinds[static_cast<unsigned char>('@')] = 1;
+    result.kinds[static_cast<unsigned char>('.')] = 2;
+    result.kinds[static_cast<unsigned char>('+')] = 2;
+    result.kinds[static_cast<unsigned char>('$')] = 3;
+    result.kinds[static_cast<unsigned char>('*')] = 4;
+    return result;
 }
+
+constexpr KeyKinds keyKinds = make_key_kinds();
 
 }  // namespace
 
@@ -703,13 +703,18 @@ bool form_key(const Level* level, uint64_t* key) {
     uint64_t sums[5][3] = {};
     int32_t formRows = 0;
     int32_t formCols = 0;
-    auto add_cell = [&sums, &formRows, &formCols](char c, int64_t row, int64_t col) {
-        const int64_t y = 2 * row - (formRows - 1);
+    // Cell `c` in column `col` of a row whose y^2 is `yy`.
+    auto add_cell = [&sums, &formCols](char c, int64_t col, uint64_t yy) {
         const int64_t x = 2 * col - (formCols - 1);
-        uint64_t* sum = sums[key_kind(c)];
+        const uint64_t xx = static_cast<uint64_t>(x * x);
+        uint64_t* sum = sums[keyKinds.kinds[static_cast<unsigned char>(c)]];
         sum[0]++;
-        sum[1] += static_cast<uint64_t>(x * x + y * y);
-        sum[2] += static_cast<uint64_t>(x * x * y * y);
+        sum[1] += xx + yy;
+        sum[2] += xx * yy;
+    };
+    auto y_squared = [&formRows](int64_t row) {
+        const int64_t y = 2 * row - (formRows - 1);
+        return static_cast<uint64_t>(y * y);
     };
     Scratch& work = scratch();
     const int32_t rows = level->rows;
@@ -726,9 +731,10 @@ bool form_key(const Level* level, uint64_t* key) {
         formCols = span.right - span.left + 3;
         for (int32_t r = span.top; r <= span.bottom; r++) {
             const char* row = level->cells + static_cast<std::size_t>(r) * cols;
+            const uint64_t yy = y_squared(r - span.top + 1);
             for (uint64_t bits = work.rowReach[r]; bits != 0; bits &= bits - 1) {
                 const int32_t c = __builtin_ctzll(bits);
-                add_cell(row[c], r - span.top + 1, c - span.left + 1);
+                add_cell(row[c], c - span.left + 1, yy);
             }
         }
     } else {
@@ -743,9 +749,10 @@ bool form_key(const Level* level, uint64_t* key) {
         formCols = form.cols;
         for (int32_t r = 0; r < form.rows; r++) {
             const char* row = form.text.data() + r * form.stride();
+            const uint64_t yy = y_squared(r);
             for (int32_t c = 0; c < form.cols; c++) {
                 if (row[c] != '#') {
-                    add_cell(row[c], r, c);
+                    add_cell(row[c], c, yy);
                 }
             }
         }
