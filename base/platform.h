@@ -66,7 +66,8 @@ void append_output(Frontend* frontend, const char* text);
 // A block of `size` zeroed bytes for a store of many small records, in pages that the system
 // may back with its large pages where it offers them, so that filling the block costs a few
 // page faults rather than one every few kilobytes. Null when memory ran out. Released with
-// release_large_block and the same size.
+// release_large_block and the same size. Each front end's large_blocks.cpp has them, which the
+// tests share.
 void* allocate_large_block(std::size_t size);
 void release_large_block(void* block, std::size_t size);
 

@@ -67,16 +67,6 @@ void show_message_box(Frontend* owner, const char* caption, const char* text) {
     MessageBoxA(owner != nullptr ? owner->window : nullptr, text, caption, MB_OK);
 }
 
-void* allocate_large_block(std::size_t size) {
-    return VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-}
-
-void release_large_block(void* block, std::size_t) {
-    if (block != nullptr) {
-        VirtualFree(block, 0, MEM_RELEASE);
-    }
-}
-
 void fatal_out_of_memory(const char* line, const char* boxText) {
     std::fputs(line, stderr);
     std::fflush(stderr);

@@ -81,10 +81,6 @@ void append_output(Frontend*, const char* text) {
     }
 }
 
-void* allocate_large_block(std::size_t size) { return std::calloc(1, size); }
-
-void release_large_block(void* block, std::size_t) { std::free(block); }
-
 void fatal_out_of_memory(const char* line, const char* boxText) {
     std::fputs(line, stderr);
     std::fflush(stderr);
