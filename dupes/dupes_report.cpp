@@ -72,9 +72,9 @@ void append_member_line(std::string& line, const LevelCatalog& catalog, const Gr
     line += std::to_string(level.lastLine);
     const LevelIds ids = catalog_ids(catalog, member.level);
     line += ", Exact-Id ";
-    line += format_level_id(ids.exact);
+    append_level_id(line, ids.exact);
     line += ", Unique-Id ";
-    line += format_level_id(ids.unique);
+    append_level_id(line, ids.unique);
     line += ", title \"";
     line.append(catalog.texts, level.titleOffset, level.titleLength);
     line += "\", author \"";

@@ -13,8 +13,8 @@ namespace {
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// `text` without the spaces, tabs and line ends at either end.
-std::string trimmed(const char* text) {
+// Sets `to` to `text` without the spaces, tabs and line ends at either end.
+void assign_trimmed(std::string& to, const char* text) {
     while (is_space(*text)) {
         text++;
     }
@@ -22,7 +22,7 @@ std::string trimmed(const char* text) {
     while (length > 0 && is_space(text[length - 1])) {
         length--;
     }
-    return std::string(text, length);
+    to.assign(text, length);
 }
 
 // The text after the first of `markers` in `line`, without the spaces around it; false when
@@ -31,7 +31,7 @@ bool text_after_marker(const char* line, const char* const* markers, std::string
     for (const char* const* marker = markers; *marker != nullptr; marker++) {
         const char* at = std::strstr(line, *marker);
         if (at != nullptr) {
-            text = trimmed(at + std::strlen(*marker));
+            assign_trimmed(text, at + std::strlen(*marker));
             return true;
         }
     }
@@ -53,6 +53,14 @@ struct CatalogState {
     bool authorSeen = false;
     std::string lastComment;
 };
+
+// Forgets what was seen, keeping the comment's room for the next one.
+void reset_state(CatalogState& state) {
+    state.lastLevel = -1;
+    state.titleFromMarker = false;
+    state.authorSeen = false;
+    state.lastComment.clear();
+}
 
 void take_other_line(LevelCatalog& catalog, CatalogState& state, const char* text) {
     static const char* const titleMarkers[] = {"title:", "Title:", "TITLE:", nullptr};
@@ -81,7 +89,7 @@ void take_other_line(LevelCatalog& catalog, CatalogState& state, const char* tex
             state.authorSeen = true;
         }
     } else if (*start == ';') {
-        state.lastComment = trimmed(start + 1);
+        assign_trimmed(state.lastComment, start + 1);
     }
 }
 
@@ -374,7 +382,7 @@ bool take_level(LevelCatalog& catalog, CatalogState& state, const WalkedLevel& w
     catalog.levelsRead++;
     if (walked.validity != 0) {
         catalog.invalidLevels++;
-        state = CatalogState();
+        reset_state(state);
         return false;
     }
     CatalogLevel entry;
@@ -385,7 +393,7 @@ bool take_level(LevelCatalog& catalog, CatalogState& state, const WalkedLevel& w
     store_text(catalog, state.lastComment, entry.titleOffset, entry.titleLength);
     entry.authorOffset = catalog.texts.size();
     catalog.levels.push_back(entry);
-    state = CatalogState();
+    reset_state(state);
     state.lastLevel = static_cast<int64_t>(catalog.levels.size() - 1);
     return true;
 }
@@ -404,7 +412,7 @@ WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCa
     WalkCalls calls;
     calls.file = [&](const std::string& path) {
         catalog.files.push_back(path);
-        state = CatalogState();
+        reset_state(state);
     };
     calls.level = [&](const WalkedLevel& walked) {
         if (!take_level(catalog, state, walked)) {

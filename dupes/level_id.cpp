@@ -792,12 +792,18 @@ bool unique_id(const Level* level, LevelId* id) {
     return true;
 }
 
-std::string format_level_id(LevelId id) {
+void append_level_id(std::string& text, LevelId id) {
     static const char hexDigits[] = "0123456789ABCDEF";
-    std::string text(16, '0');
+    char digits[16];
     for (int i = 15; i >= 0; i--) {
-        text[static_cast<std::size_t>(i)] = hexDigits[id & 15];
+        digits[i] = hexDigits[id & 15];
         id >>= 4;
     }
+    text.append(digits, sizeof digits);
+}
+
+std::string format_level_id(LevelId id) {
+    std::string text;
+    append_level_id(text, id);
     return text;
 }

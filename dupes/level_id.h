@@ -73,3 +73,5 @@ bool unique_id(const Level* level, LevelId* id);
 
 // The identity as 16 upper-case hex digits.
 std::string format_level_id(LevelId id);
+// Appends the identity's 16 digits to `text`.
+void append_level_id(std::string& text, LevelId id);
