@@ -70,6 +70,8 @@ bool apply_numeric_option(const std::string& name, const std::string* value, boo
 }  // namespace
 
 bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::string& error) {
+    // The command line reads the files ahead on a second thread unless told otherwise.
+    runState.engine.readAhead = true;
     int patternSources = 0;
     bool optionsEnded = false;
     for (int i = 1; i < argc; i++) {

@@ -28,9 +28,10 @@ struct SearchEngine {
     bool readOnly = false;
     // The literal reader and matcher instead of the fast ones, to compare against.
     bool referenceMatcher = false;
-    // With two processors or more, read the files on a second thread, ahead of the matching;
-    // off, everything is done on the worker's thread (always so for the two above).
-    bool readAhead = true;
+    // With two processors or more, read the files on a second thread, ahead of the matching
+    // (never for the two above). The command line turns it on; the window keeps its search on
+    // its one worker thread.
+    bool readAhead = false;
 };
 
 // Owned by the search: Begin Search fills it on the front end's thread while no run is going

@@ -246,9 +246,6 @@ TEST_F(SearchRunTest, EntriesThatCannotBeReadArePassedOver) {
     const std::string vanishingFile = put("a.txt");
     const std::string kept = put("b.txt");
     searchOptions.HTML = 0;
-    // The entries change as their titles are shown, which only a search on one thread shows
-    // before it lists or opens them.
-    runState.engine.readAhead = false;
     recorded.onTitle = [&](const std::string& title) {
         if (title == "Boxhound - " + vanishingFolder) {
             fs::remove_all(fs::u8path(vanishingFolder));
@@ -274,7 +271,6 @@ TEST_F(SearchRunTest, FilesThatAreNoLongerPlainFilesAreReportedAndPassedOver) {
     const std::string folderNow = put("b.txt");
     const std::string kept = put("c.txt");
     searchOptions.HTML = 0;
-    runState.engine.readAhead = false;
     recorded.onTitle = [&](const std::string& title) {
         if (title == "Boxhound - " + pipe) {
             fs::remove(fs::u8path(pipe));
