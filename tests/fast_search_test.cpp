@@ -160,7 +160,13 @@ TEST_F(FastSearchTest, FastAndLiteralRunsWriteTheSame) {
             reset_core_state();
             searchOptions.*options.option = options.value;
             const RunOutput reference = run(pattern, literal);
-            for (const Engine engine : {fastOneThread, fastReadAhead}) {
+            // The window never reads ahead: the Windows build compares what it uses.
+#ifdef _WIN32
+            const Engine engines[] = {fastOneThread};
+#else
+            const Engine engines[] = {fastOneThread, fastReadAhead};
+#endif
+            for (const Engine engine : engines) {
                 SCOPED_TRACE(engine == fastOneThread ? "one thread" : "read ahead");
                 const RunOutput fast = run(pattern, engine);
                 EXPECT_EQ(fast.pane, reference.pane);
