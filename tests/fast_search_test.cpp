@@ -87,7 +87,15 @@ struct RunOutput {
     std::vector<std::pair<std::string, std::string>> messageBoxes;
 };
 
-class FastSearchTest : public CoreTest {
+// An option that changes how levels are read, matched or shown, and its value.
+struct OptionSet {
+    const char* name;
+    int32_t SearchOptions::*option;
+    int32_t value;
+};
+
+// One test for each option set, so that the Windows build's shards under Wine share them out.
+class FastSearchTest : public CoreTest, public ::testing::WithParamInterface<OptionSet> {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
@@ -128,7 +136,7 @@ protected:
     std::string root_;
 };
 
-TEST_F(FastSearchTest, FastAndLiteralRunsWriteTheSame) {
+TEST_P(FastSearchTest, FastAndLiteralRunsWriteTheSame) {
     const PatternClass classes[] = {
         {"wider than most levels", "####################\n#                  #\n", false, 100, true,
          false},
@@ -142,41 +150,38 @@ TEST_F(FastSearchTest, FastAndLiteralRunsWriteTheSame) {
         {"move string at 90%", "lluurrDDrrUUlldd\n", true, 90, true, false},
         {"one-case move string at 60%", "rrdd\n", true, 60, true, false},
     };
-    struct Options {
-        const char* name;
-        int32_t SearchOptions::*option;
-        int32_t value;
-    };
-    const Options optionSets[] = {
-        {"defaults", &SearchOptions::Debug, 0},
-        {"Normalize", &SearchOptions::Normalize, 1},
-        {"invalid levels reported", &SearchOptions::IgnoreInvalid, 0},
-        {"first match ends the run", &SearchOptions::FirstMatch, 1},
-        {"Debug: every line after a match shown", &SearchOptions::Debug, 1},
-    };
-    for (const Options& options : optionSets) {
-        for (const PatternClass& pattern : classes) {
-            SCOPED_TRACE(std::string(pattern.name) + ", " + options.name);
-            reset_core_state();
-            searchOptions.*options.option = options.value;
-            const RunOutput reference = run(pattern, literal);
-            // The window never reads ahead: the Windows build compares what it uses.
+    const OptionSet& options = GetParam();
+    for (const PatternClass& pattern : classes) {
+        SCOPED_TRACE(std::string(pattern.name) + ", " + options.name);
+        reset_core_state();
+        searchOptions.*options.option = options.value;
+        const RunOutput reference = run(pattern, literal);
+        // The window never reads ahead: the Windows build compares what it uses.
 #ifdef _WIN32
-            const Engine engines[] = {fastOneThread};
+        const Engine engines[] = {fastOneThread};
 #else
-            const Engine engines[] = {fastOneThread, fastReadAhead};
+        const Engine engines[] = {fastOneThread, fastReadAhead};
 #endif
-            for (const Engine engine : engines) {
-                SCOPED_TRACE(engine == fastOneThread ? "one thread" : "read ahead");
-                const RunOutput fast = run(pattern, engine);
-                EXPECT_EQ(fast.pane, reference.pane);
-                EXPECT_EQ(fast.page, reference.page);
-                EXPECT_EQ(fast.titles, reference.titles);
-                EXPECT_EQ(fast.messageBoxes, reference.messageBoxes);
-            }
-            EXPECT_NE(reference.pane.find(searchEndsLine), std::string::npos);
+        for (const Engine engine : engines) {
+            SCOPED_TRACE(engine == fastOneThread ? "one thread" : "read ahead");
+            const RunOutput fast = run(pattern, engine);
+            EXPECT_EQ(fast.pane, reference.pane);
+            EXPECT_EQ(fast.page, reference.page);
+            EXPECT_EQ(fast.titles, reference.titles);
+            EXPECT_EQ(fast.messageBoxes, reference.messageBoxes);
         }
+        EXPECT_NE(reference.pane.find(searchEndsLine), std::string::npos);
     }
 }
+
+const OptionSet optionSets[] = {
+    {"defaults", &SearchOptions::Debug, 0},
+    {"Normalize", &SearchOptions::Normalize, 1},
+    {"invalid levels reported", &SearchOptions::IgnoreInvalid, 0},
+    {"first match ends the run", &SearchOptions::FirstMatch, 1},
+    {"Debug: every line after a match shown", &SearchOptions::Debug, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachOptionSet, FastSearchTest, ::testing::ValuesIn(optionSets));
 
 }  // namespace
