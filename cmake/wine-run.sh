@@ -26,13 +26,15 @@ command -v wine64 >/dev/null 2>&1 || wine64=/usr/lib/wine/wine64
 # Under a user-mode emulator (a kernel without 32-bit support) Wine now and then dies of a signal,
 # loses its server ("wine client error"), stops the program on an exception at a nonsense
 # address or instruction ("wine: Unhandled ..."), or waits on its server for good, whatever
-# program it runs. Such a run, and only such a run, is tried once more after the Wine server is
-# stopped; a program's own failure is passed on at once. A run is stopped after
+# program it runs. Such a run, and only such a run, is tried again after the Wine server is
+# stopped, up to BOXHOUND_WINE_TRIES runs in all (default 2); a program's own failure is passed
+# on at once. A run is stopped after
 # BOXHOUND_WINE_LIMIT seconds (default 3000), and, when BOXHOUND_WINE_STALL is set, once its
 # processes have used no processor time for that many seconds (for programs that never wait
 # on a user or a window).
 limit="${BOXHOUND_WINE_LIMIT:-3000}"
 stall="${BOXHOUND_WINE_STALL:-0}"
+tries="${BOXHOUND_WINE_TRIES:-2}"
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
 
@@ -66,7 +68,7 @@ stop_when_stuck() {
     done
 }
 
-for try in 1 2; do
+for ((try = 1; try <= tries; try++)); do
     # timeout leads a process group of its own, which Wine's processes for this run join.
     timeout --kill-after=30 "$limit" wine "$@" <&0 2> >(tee "$errors" >&2) &
     run=$!
@@ -83,7 +85,7 @@ for try in 1 2; do
     fi
     # Standard error reaches $errors through tee, which may still be writing it.
     sleep 1
-    if ((status == 0 || try == 2)); then
+    if ((status == 0 || try == tries)); then
         exit "$status"
     fi
     if ((status != 124 && status < 128)) &&
@@ -91,7 +93,7 @@ for try in 1 2; do
             "$errors"; then
         exit "$status"
     fi
-    echo "wine-run: Wine failed under $1 (status $status); running it once more" >&2
+    echo "wine-run: Wine failed under $1 (status $status); running it again ($((try + 1)) of $tries)" >&2
     wineserver -k >/dev/null 2>&1 || true
     sleep 2
 done
