@@ -222,7 +222,7 @@ for entry in "${classes[@]}"; do
 done
 echo
 echo "x read, x cat: time over the read-only pass and over cat | wc -l; the search reads ahead on"
-echo "a second thread. 1 thread: the same search on one thread (--one-thread) over the read-only pass."
-echo "literal: the whole search"
-echo "with the literal reader and matcher over the same with the fast ones. matcher: the matcher"
+echo "a second thread. 1 thread: the same search on one thread (--one-thread) over the read-only"
+echo "pass. literal: the whole search with the literal reader and matcher (on one thread) over the"
+echo "same with the fast ones. matcher: the matcher"
 echo "alone, literal over fast in CPU time (Google Benchmark, medians of 3, on the levels of the same tree)."
