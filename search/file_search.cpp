@@ -223,11 +223,15 @@ FileOutcome end_file_search(FileSearch& file) {
     return file.endsRun ? fileEndsRun : fileDone;
 }
 
+std::string open_error_text(const char* path) {
+    return output_format("Error in opening input file \"%s\"\r\n", path);
+}
+
 FileOutcome search_file(Frontend* frontend, const char* path) {
     FileSearch file;
     CollectionReader* reader = open_collection(path);
     if (reader == nullptr) {
-        output_printf(frontend, "Error in opening input file \"%s\"\r\n", path);
+        append_output(frontend, open_error_text(path).c_str());
         return fileDone;
     }
     reader->stop = &runState.stopRequested;

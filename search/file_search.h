@@ -1,6 +1,8 @@
 // file_search.h: searches one collection file and reports its matches and invalid levels.
 #pragma once
 
+#include <string>
+
 #include "base/platform.h"
 #include "collection/collection_reader.h"
 #include "search/run_observer.h"
@@ -22,6 +24,9 @@ struct FileSearch {
     ReportedLevel heldReport;
     bool holdsReport = false;
 };
+
+// The pane's line for a collection file at `path` that cannot be opened.
+std::string open_error_text(const char* path);
 
 // Searches the collection file at `path` with the run's pattern and the user's options,
 // reporting into the output pane of `frontend` and into the results file.

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "base/options.h"
-#include "base/output.h"
 #include "collection/fast_collection_reader.h"
 #include "report/report_text.h"
 #include "search/file_search.h"
@@ -159,8 +158,7 @@ bool may_be_shown(const char* text) { return searchOptions.Debug != 0 || holds_m
 bool read_file(StepRecorder& recorder, const std::string& path) {
     CollectionReader* reader = open_collection(path.c_str());
     if (reader == nullptr) {
-        record(recorder, stepSay,
-               output_format("Error in opening input file \"%s\"\r\n", path.c_str()).c_str());
+        record(recorder, stepSay, open_error_text(path.c_str()).c_str());
         return false;
     }
     const std::atomic<int>& leave = recorder.queue->leave;
