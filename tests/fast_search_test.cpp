@@ -155,6 +155,12 @@ TEST_P(FastSearchTest, FastAndLiteralRunsWriteTheSame) {
         SCOPED_TRACE(std::string(pattern.name) + ", " + options.name);
         reset_core_state();
         searchOptions.*options.option = options.value;
+#ifdef _WIN32
+        // Under Wine through a user-mode emulator (a kernel without 32-bit support), writing the
+        // results pages of these runs crashes or stops Wine in most runs, whichever engine
+        // writes them: the pages of fast and literal runs are compared by the native build.
+        searchOptions.HTML = 0;
+#endif
         const RunOutput reference = run(pattern, literal);
         // The window never reads ahead: the Windows build compares what it uses.
 #ifdef _WIN32
