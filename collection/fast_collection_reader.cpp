@@ -219,6 +219,27 @@ Line next_line(ByteFile* file) {
         if (endBits != 0) {
             break;
         }
+        if ((all & levelByte) == 0) {
+            // Not a level line, nor a blank one: its other classes are never asked for, and
+            // the rest of a title, a comment or a solution is only looked through for its end.
+            while (i < limit) {
+                const __m128i rest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+                const auto restEqual = [rest](char c) {
+                    return _mm_cmpeq_epi8(rest, _mm_set1_epi8(c));
+                };
+                const int restLeft = limit - i;
+                const uint32_t restEnds =
+                    bits(_mm_or_si128(_mm_or_si128(restEqual('\r'), restEqual('\n')),
+                                      restEqual('\0'))) &
+                    (restLeft >= 16 ? 0xffff : (uint32_t{1} << restLeft) - 1);
+                if (restEnds != 0) {
+                    i += __builtin_ctz(restEnds);
+                    break;
+                }
+                i += restLeft >= 16 ? 16 : restLeft;
+            }
+            break;
+        }
     }
 #else
     for (; i < limit; i++) {
