@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -89,10 +90,13 @@ struct RunOutput {
 
 // An option that changes how levels are read, matched or shown, and its value.
 struct OptionSet {
+    const char* testName;
     const char* name;
     int32_t SearchOptions::*option;
     int32_t value;
 };
+
+void PrintTo(const OptionSet& set, std::ostream* out) { *out << set.name; }
 
 // One test for each option set, so that the Windows build's shards under Wine share them out.
 class FastSearchTest : public CoreTest, public ::testing::WithParamInterface<OptionSet> {
@@ -181,13 +185,16 @@ TEST_P(FastSearchTest, FastAndLiteralRunsWriteTheSame) {
 }
 
 const OptionSet optionSets[] = {
-    {"defaults", &SearchOptions::Debug, 0},
-    {"Normalize", &SearchOptions::Normalize, 1},
-    {"invalid levels reported", &SearchOptions::IgnoreInvalid, 0},
-    {"first match ends the run", &SearchOptions::FirstMatch, 1},
-    {"Debug: every line after a match shown", &SearchOptions::Debug, 1},
+    {"Defaults", "defaults", &SearchOptions::Debug, 0},
+    {"Normalize", "Normalize", &SearchOptions::Normalize, 1},
+    {"InvalidReported", "invalid levels reported", &SearchOptions::IgnoreInvalid, 0},
+    {"FirstMatch", "first match ends the run", &SearchOptions::FirstMatch, 1},
+    {"Debug", "Debug: every line after a match shown", &SearchOptions::Debug, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(EachOptionSet, FastSearchTest, ::testing::ValuesIn(optionSets));
+INSTANTIATE_TEST_SUITE_P(EachOptionSet, FastSearchTest, ::testing::ValuesIn(optionSets),
+                         [](const ::testing::TestParamInfo<OptionSet>& info) {
+                             return std::string(info.param.testName);
+                         });
 
 }  // namespace
