@@ -85,8 +85,8 @@ export BOXHOUND_EXPECTED=$work/expected
 export BOXHOUND_WORK=$work/runs
 export BOXHOUND_ARTIFACTS=$artifacts
 status=0
-# The suite takes about 18 minutes under the emulator; a run still going after 25 is stuck.
-BOXHOUND_WINE_LIMIT=${BOXHOUND_WINE_LIMIT:-1500} "$wine_run" "$driver" --gtest_output="xml:Z:${artifacts//\//\\}\\window_tests.xml" || status=$?
+# The suite takes 18 to 23 minutes under the emulator; a run still going after 35 is stuck.
+BOXHOUND_WINE_LIMIT=${BOXHOUND_WINE_LIMIT:-2100} "$wine_run" "$driver" --gtest_output="xml:Z:${artifacts//\//\\}\\window_tests.xml" || status=$?
 # Files dropped on the window from inside its own process (Wine passes no drop between programs).
 mkdir -p "$work/drops"
 timeout 600 "$wine_run" "$drop_test" "Z:${work//\//\\}\\drops" || status=$?
