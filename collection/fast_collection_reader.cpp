@@ -188,56 +188,39 @@ Line next_line(ByteFile* file) {
 #if defined(__SSE2__)
     // Sixteen bytes at a time, the classes that lines are told apart by: all blank, all level
     // bytes, any wall, any tab. Bytes past `limit` are read from the buffer's slack and ignored.
+    // Once a byte that no level row has is met, the line's other classes are never asked for:
+    // the rest of a title, a comment or a solution is only looked through for its end.
     while (i < limit) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
         const auto equal = [chunk](char c) { return _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)); };
         const auto bits = [](__m128i hits) {
             return static_cast<uint32_t>(_mm_movemask_epi8(hits));
         };
-        const __m128i tab = _mm_or_si128(equal('\t'), equal('\v'));
-        const __m128i blank = _mm_or_si128(tab, equal(' '));
-        const __m128i wall = equal('#');
-        const __m128i pieces = _mm_or_si128(_mm_or_si128(equal('*'), equal('$')),
-                                            _mm_or_si128(equal('@'), equal('+')));
-        const __m128i floors =
-            _mm_or_si128(_mm_or_si128(equal('-'), equal('_')), _mm_or_si128(equal('.'), wall));
-        const __m128i level = _mm_or_si128(_mm_or_si128(pieces, floors), blank);
         const __m128i ends = _mm_or_si128(_mm_or_si128(equal('\r'), equal('\n')), equal('\0'));
         const int left = limit - i;
         const uint32_t inPiece = left >= 16 ? 0xffff : (uint32_t{1} << left) - 1;
         const uint32_t endBits = bits(ends) & inPiece;
-        const uint32_t text = endBits != 0 ? (endBits & (0u - endBits)) - 1 : inPiece;
-        if ((bits(blank) & text) != text) {
-            all &= static_cast<unsigned char>(~blankByte);
+        if ((all & levelByte) != 0) {
+            const __m128i tab = _mm_or_si128(equal('\t'), equal('\v'));
+            const __m128i blank = _mm_or_si128(tab, equal(' '));
+            const __m128i wall = equal('#');
+            const __m128i pieces = _mm_or_si128(_mm_or_si128(equal('*'), equal('$')),
+                                                _mm_or_si128(equal('@'), equal('+')));
+            const __m128i floors =
+                _mm_or_si128(_mm_or_si128(equal('-'), equal('_')), _mm_or_si128(equal('.'), wall));
+            const __m128i level = _mm_or_si128(_mm_or_si128(pieces, floors), blank);
+            const uint32_t text = endBits != 0 ? (endBits & (0u - endBits)) - 1 : inPiece;
+            if ((bits(blank) & text) != text) {
+                all &= static_cast<unsigned char>(~blankByte);
+            }
+            if ((bits(level) & text) != text) {
+                all &= static_cast<unsigned char>(~levelByte);
+            }
+            any |= (bits(wall) & text) != 0 ? wallByte : 0;
+            any |= (bits(tab) & text) != 0 ? tabByte : 0;
         }
-        if ((bits(level) & text) != text) {
-            all &= static_cast<unsigned char>(~levelByte);
-        }
-        any |= (bits(wall) & text) != 0 ? wallByte : 0;
-        any |= (bits(tab) & text) != 0 ? tabByte : 0;
         i += endBits != 0 ? __builtin_ctz(endBits) : (left >= 16 ? 16 : left);
         if (endBits != 0) {
-            break;
-        }
-        if ((all & levelByte) == 0) {
-            // Not a level line, nor a blank one: its other classes are never asked for, and
-            // the rest of a title, a comment or a solution is only looked through for its end.
-            while (i < limit) {
-                const __m128i rest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-                const auto restEqual = [rest](char c) {
-                    return _mm_cmpeq_epi8(rest, _mm_set1_epi8(c));
-                };
-                const int restLeft = limit - i;
-                const uint32_t restEnds =
-                    bits(_mm_or_si128(_mm_or_si128(restEqual('\r'), restEqual('\n')),
-                                      restEqual('\0'))) &
-                    (restLeft >= 16 ? 0xffff : (uint32_t{1} << restLeft) - 1);
-                if (restEnds != 0) {
-                    i += __builtin_ctz(restEnds);
-                    break;
-                }
-                i += restLeft >= 16 ? 16 : restLeft;
-            }
             break;
         }
     }

@@ -164,14 +164,12 @@ TEST_P(FastSearchTest, FastAndLiteralRunsWriteTheSame) {
         // results pages of these runs crashes or stops Wine in most runs, whichever engine
         // writes them: the pages of fast and literal runs are compared by the native build.
         searchOptions.HTML = 0;
-#endif
-        const RunOutput reference = run(pattern, literal);
         // The window never reads ahead: the Windows build compares what it uses.
-#ifdef _WIN32
         const Engine engines[] = {fastOneThread};
 #else
         const Engine engines[] = {fastOneThread, fastReadAhead};
 #endif
+        const RunOutput reference = run(pattern, literal);
         for (const Engine engine : engines) {
             SCOPED_TRACE(engine == fastOneThread ? "one thread" : "read ahead");
             const RunOutput fast = run(pattern, engine);
