@@ -23,103 +23,140 @@ namespace {
 constexpr char levelChars[] = {' ', '#', '$', '.', '*', '@', '+'};
 constexpr int levelCharFrequency[] = {400, 400, 60, 60, 20, 10, 5};
 
-// Bitboards of one level, reused from level to level on the thread that matches. Row r of set
-// s is masks[(r * sets + s) * words ...]: `words` words, the last a word of zeros when the
-// level is wider than 64 columns, for the two-word shift.
+// Bitboards of one level, reused from level to level on the thread that matches.
 //
-// A level of at most 32 columns is also packed: `pack` = 64 / cols rows side by side in one
-// word, row r + t of set s in bits t * cols .. t * cols + cols - 1 of packed[r * sets + s], so
-// that one shift tests that many placement rows at once. The bits a shift carries from one row
-// into the row below it land on column offsets that no placement has.
+// The level's cells are first classified as one run, row after row: bit n of run[s * runWords
+// + n / 64] is set when cell n is in set s. Row r of set s is then masks[(r * sets + s) * words
+// ...]: the run's `words` words from bit r * cols. A level of at most 64 columns has one word a
+// row, which also holds the rows below it as far as it reaches; one wider than 64 columns has
+// one word more than it needs, for the two-word shift. Bits past the row's end belong to cells
+// no placement offset reaches.
+//
+// A level of at most 32 columns is scanned `pack` = 64 / cols rows at once: row r + t of set s
+// lies in bits t * cols .. t * cols + cols - 1 of row r's word, so that one shift tests that
+// many placement rows. The bits a shift carries from one row into the row before it land on
+// column offsets that no placement has.
 struct LevelBoards {
     int32_t rows = 0;
     int32_t words = 0;
     int32_t pack = 1;
+    std::size_t runWords = 0;
+    std::vector<uint64_t> run;
     std::vector<uint64_t> masks;
-    std::vector<uint64_t> packed;
 };
 
 thread_local LevelBoards threadBoards;
 
-// The set masks of 16 cells of a row: bit i of masks[s] is set when cell i is in set s. With
-// SSE2 and the pattern's distinct characters known, `needles` holds each character in every
-// byte.
+// With SSE2 and the pattern's distinct characters known, `needles` holds each character in
+// every byte.
 #if defined(__SSE2__)
 using Needle = __m128i;
 #else
 using Needle = uint64_t;
 #endif
 
-inline void classify16(const FastPattern& fast, const Needle* needles, const unsigned char* cells,
-                       uint32_t* masks) {
+// The set words of `count` (at most 64) cells: bit i of setWords[s] is set when cell i is in
+// set s. Each distinct character is compared once, sixteen cells at a time, and a set's word
+// is the union of its characters' words.
+inline void classify64(const FastPattern& fast, const Needle* needles, const unsigned char* cells,
+                       std::size_t count, uint64_t* setWords) {
     const std::size_t sets = fast.sets.size();
 #if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
     if (!fast.chars.empty()) {
-        __m128i hitsOf[32];
-        for (std::size_t i = 0; i < fast.chars.size(); i++) {
-            hitsOf[i] = _mm_cmpeq_epi8(bytes, needles[i]);
+        const std::size_t chars = fast.chars.size();
+        uint64_t charWords[32];
+        if (count == 64) {
+            const __m128i* chunks = reinterpret_cast<const __m128i*>(cells);
+            const __m128i bytes0 = _mm_loadu_si128(chunks);
+            const __m128i bytes1 = _mm_loadu_si128(chunks + 1);
+            const __m128i bytes2 = _mm_loadu_si128(chunks + 2);
+            const __m128i bytes3 = _mm_loadu_si128(chunks + 3);
+            for (std::size_t i = 0; i < chars; i++) {
+                const auto hits = [&](__m128i bytes) {
+                    return static_cast<uint64_t>(static_cast<uint32_t>(
+                        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needles[i]))));
+                };
+                charWords[i] =
+                    hits(bytes0) | hits(bytes1) << 16 | hits(bytes2) << 32 | hits(bytes3) << 48;
+            }
+        } else {
+            for (std::size_t i = 0; i < chars; i++) {
+                charWords[i] = 0;
+            }
         }
+        unsigned char tail[16];
+        for (std::size_t c = 0; c < count && count < 64; c += 16) {
+            const unsigned char* chunk = cells + c;
+            if (count - c < 16) {
+                std::memset(tail, 0, sizeof tail);
+                std::memcpy(tail, chunk, count - c);
+                chunk = tail;
+            }
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+            for (std::size_t i = 0; i < chars; i++) {
+                const uint32_t hits =
+                    static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needles[i])));
+                charWords[i] |= static_cast<uint64_t>(hits) << c;
+            }
+        }
+        // The padding past the last cell is in no set, whatever the pattern's characters.
+        const uint64_t inLevel = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
         for (std::size_t s = 0; s < sets; s++) {
             const FastSet& set = fast.sets[s];
-            __m128i hits = hitsOf[set.charIndex[0]];
-            for (int c = 1; c < set.count; c++) {
-                hits = _mm_or_si128(hits, hitsOf[set.charIndex[c]]);
+            uint64_t word = 0;
+            for (int c = 0; c < set.count; c++) {
+                word |= charWords[set.charIndex[c]];
             }
-            masks[s] = static_cast<uint32_t>(_mm_movemask_epi8(hits));
+            setWords[s] = word & inLevel;
         }
         return;
     }
-    for (std::size_t s = 0; s < sets; s++) {
-        const FastSet& set = fast.sets[s];
-        __m128i hits = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(set.chars[0]));
-        for (int c = 1; c < set.count; c++) {
-            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(set.chars[c])));
-        }
-        masks[s] = static_cast<uint32_t>(_mm_movemask_epi8(hits));
-    }
-#else
+#endif
     (void)needles;
     for (std::size_t s = 0; s < sets; s++) {
-        masks[s] = 0;
+        setWords[s] = 0;
     }
-    for (int i = 0; i < 16; i++) {
+    for (std::size_t i = 0; i < count; i++) {
         uint64_t inSets = fast.setsOfChar[cells[i]];
         while (inSets != 0) {
-            masks[__builtin_ctzll(inSets)] |= uint32_t{1} << i;
+            setWords[__builtin_ctzll(inSets)] |= uint64_t{1} << i;
             inSets &= inSets - 1;
         }
     }
-#endif
 }
 
-constexpr std::array<unsigned char, 256> make_byte_bits() {
-    std::array<unsigned char, 256> bits{};
-    for (int i = 0; i < 256; i++) {
-        bits[i] = static_cast<unsigned char>((i & 1) + bits[i / 2]);
-    }
-    return bits;
+// Level bits (bit .. bit + 63) of the run or row mask at `bits`.
+inline uint64_t bits_at(const uint64_t* bits, std::size_t bit) {
+    const std::size_t word = bit >> 6;
+    const int shift = static_cast<int>(bit & 63);
+    return (bits[word] >> shift) | ((bits[word + 1] << 1) << (63 - shift));
 }
 
-constexpr std::array<unsigned char, 256> byteBits = make_byte_bits();
+// The set bits of `word`, without a library call on processors the build does not assume have
+// an instruction for it.
+inline int64_t bit_count(uint64_t word) {
+    word = word - ((word >> 1) & 0x5555555555555555u);
+    word = (word & 0x3333333333333333u) + ((word >> 2) & 0x3333333333333333u);
+    word = (word + (word >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int64_t>((word * 0x0101010101010101u) >> 56);
+}
 
-// Builds the set masks of `level`, and counts the level cells of each set into `available`.
-void build_set_masks(const FastPattern& fast, const Level* level, LevelBoards& boards,
-                     int64_t* available) {
-    const int32_t rows = level->rows;
-    const int32_t cols = level->cols;
+// Classifies the cells of `level` into the runs of `boards`, 64 cells a word, and counts the
+// level cells of each set into `available` when the pattern asks for the count.
+void classify_level(const FastPattern& fast, const Level* level, LevelBoards& boards,
+                    int64_t* available) {
     const std::size_t sets = fast.sets.size();
-    boards.rows = rows;
-    boards.words = cols <= 64 ? 1 : (cols + 63) / 64 + 1;
+    const std::size_t total =
+        static_cast<std::size_t>(level->rows) * static_cast<std::size_t>(level->cols);
     const std::size_t words = static_cast<std::size_t>(boards.words);
-    const std::size_t rowWords = words * sets;
-    if (boards.masks.size() < rowWords * static_cast<std::size_t>(rows)) {
-        boards.masks.resize(rowWords * static_cast<std::size_t>(rows));
+    // The rows' words read up to one word past the last row's start plus its words.
+    boards.runWords = total / 64 + words + 2;
+    const std::size_t runWords = boards.runWords;
+    if (boards.run.size() < runWords * sets) {
+        boards.run.resize(runWords * sets);
     }
+    uint64_t* run = boards.run.data();
     const unsigned char* cells = reinterpret_cast<const unsigned char*>(level->cells);
-    const std::size_t total = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-    unsigned char tail[16];
-    uint32_t chunkMasks[maxFastSets];
     Needle needles[32];
     for (std::size_t i = 0; i < fast.chars.size(); i++) {
 #if defined(__SSE2__)
@@ -128,66 +165,55 @@ void build_set_masks(const FastPattern& fast, const Level* level, LevelBoards& b
         needles[i] = static_cast<unsigned char>(fast.chars[i]);
 #endif
     }
-    for (int32_t r = 0; r < rows; r++) {
-        uint64_t* rowMasks = boards.masks.data() + static_cast<std::size_t>(r) * rowWords;
-        if (words > 1) {
-            for (std::size_t w = 0; w < rowWords; w++) {
-                rowMasks[w] = 0;
-            }
+    uint64_t setWords[maxFastSets];
+    std::size_t w = 0;
+    for (std::size_t at = 0; at < total; at += 64, w++) {
+        classify64(fast, needles, cells + at, std::min<std::size_t>(64, total - at), setWords);
+        for (std::size_t s = 0; s < sets; s++) {
+            run[s * runWords + w] = setWords[s];
         }
-        const std::size_t rowStart = static_cast<std::size_t>(r) * static_cast<std::size_t>(cols);
-        for (int32_t c0 = 0; c0 < cols; c0 += 16) {
-            const std::size_t at = rowStart + static_cast<std::size_t>(c0);
-            const unsigned char* chunk = cells + at;
-            if (total - at < 16) {
-                std::memset(tail, 0, sizeof tail);
-                std::memcpy(tail, chunk, total - at);
-                chunk = tail;
-            }
-            classify16(fast, needles, chunk, chunkMasks);
-            const int32_t inRow = cols - c0 < 16 ? cols - c0 : 16;
-            const uint32_t rowBits = inRow == 16 ? 0xffff : (uint32_t{1} << inRow) - 1;
-            const std::size_t word = static_cast<std::size_t>(c0 >> 6);
-            const int shift = c0 & 63;
-            for (std::size_t s = 0; s < sets; s++) {
-                const uint32_t inRowMask = chunkMasks[s] & rowBits;
-                if (fast.countLevelCells) {
-                    available[s] += byteBits[inRowMask & 0xff] + byteBits[inRowMask >> 8];
-                }
-                const uint64_t bits = static_cast<uint64_t>(inRowMask) << shift;
-                uint64_t& target = rowMasks[s * words + word];
-                target = (words == 1 && c0 == 0) ? bits : target | bits;
+    }
+    for (std::size_t s = 0; s < sets; s++) {
+        std::fill(run + s * runWords + w, run + (s + 1) * runWords, uint64_t{0});
+        if (fast.countLevelCells) {
+            for (std::size_t v = 0; v < w; v++) {
+                available[s] += bit_count(run[s * runWords + v]);
             }
         }
     }
 }
 
-// Packs the masks of a level of at most 32 columns, `pack` rows to a word.
-void pack_rows(const FastPattern& fast, const Level* level, LevelBoards& boards) {
+// Cuts the runs of `boards` into the level's row masks.
+void build_row_masks(const FastPattern& fast, const Level* level, LevelBoards& boards) {
     const std::size_t sets = fast.sets.size();
-    const int32_t rows = level->rows;
-    boards.pack = level->cols <= 32 ? 64 / level->cols : 1;
-    if (boards.pack == 1) {
+    const std::size_t words = static_cast<std::size_t>(boards.words);
+    const std::size_t rows = static_cast<std::size_t>(level->rows);
+    const std::size_t cols = static_cast<std::size_t>(level->cols);
+    if (boards.masks.size() < rows * sets * words) {
+        boards.masks.resize(rows * sets * words);
+    }
+    uint64_t* masks = boards.masks.data();
+    const uint64_t* run = boards.run.data();
+    const std::size_t runWords = boards.runWords;
+    if (words == 1) {
+        for (std::size_t r = 0; r < rows; r++) {
+            const std::size_t bit = r * cols;
+            const uint64_t* from = run + (bit >> 6);
+            const int shift = static_cast<int>(bit & 63);
+            uint64_t* rowMasks = masks + r * sets;
+            for (std::size_t s = 0; s < sets; s++) {
+                const uint64_t* setRun = from + s * runWords;
+                rowMasks[s] = (setRun[0] >> shift) | ((setRun[1] << 1) << (63 - shift));
+            }
+        }
         return;
     }
-    const std::size_t size = static_cast<std::size_t>(rows) * sets;
-    if (boards.packed.size() < size) {
-        boards.packed.resize(size);
-    }
-    const uint64_t* masks = boards.masks.data();
-    uint64_t* packed = boards.packed.data();
-    // Bottom up: a word is its row and the word below shifted up a row. Rows beyond the pack
-    // stay in bits at or past pack * cols, where no placement's offsets lie and from which no
-    // shift by less than a pattern width reaches them.
-    const int shift = level->cols;
-    for (std::size_t s = 0; s < sets; s++) {
-        packed[static_cast<std::size_t>(rows - 1) * sets + s] =
-            masks[static_cast<std::size_t>(rows - 1) * sets + s];
-    }
-    for (int32_t r = rows - 2; r >= 0; r--) {
-        const std::size_t at = static_cast<std::size_t>(r) * sets;
+    for (std::size_t r = 0; r < rows; r++) {
         for (std::size_t s = 0; s < sets; s++) {
-            packed[at + s] = masks[at + s] | (packed[at + sets + s] << shift);
+            uint64_t* rowMask = masks + (r * sets + s) * words;
+            for (std::size_t w = 0; w < words; w++) {
+                rowMask[w] = bits_at(run + s * runWords, r * cols + w * 64);
+            }
         }
     }
 }
@@ -223,20 +249,14 @@ bool cannot_reach(const CompiledPattern& pattern, const int64_t* available) {
     return static_cast<double>(bound) < pattern.numOfTilesMatchingPercentage;
 }
 
-// Level bits (bit .. bit + 63) of the row mask at `rowMask`, for a level wider than 64.
-inline uint64_t wide_bits(const uint64_t* rowMask, int32_t bit) {
-    const int32_t word = bit >> 6;
-    const int shift = bit & 63;
-    return (rowMask[word] >> shift) | ((rowMask[word + 1] << 1) << (63 - shift));
-}
-
 // Bit j of the result: the cell matches at column offset j0 + j when the orientation's top
 // row lies on the level row whose first set mask is at `rowMasks`.
 template <bool Wide>
 inline uint64_t cell_bits(const uint64_t* rowMasks, const FastCell& cell, std::size_t words,
                           int32_t j0) {
     if (Wide) {
-        return wide_bits(rowMasks + static_cast<std::size_t>(cell.key) * words, j0 + cell.col);
+        return bits_at(rowMasks + static_cast<std::size_t>(cell.key) * words,
+                       static_cast<std::size_t>(j0 + cell.col));
     }
     return rowMasks[cell.key] >> cell.col;
 }
@@ -343,8 +363,7 @@ bool scan_fitting_variant(const CompiledPattern& pattern, int k, const Level* le
             for (int32_t t = 0; t < boards.pack && i + t <= lastRow; t++) {
                 valid |= offsets << (t * cols);
             }
-            const uint64_t* rowMasks =
-                boards.packed.data() + static_cast<std::size_t>(i) * rowWords;
+            const uint64_t* rowMasks = boards.masks.data() + static_cast<std::size_t>(i) * rowWords;
             uint64_t candidates = valid;
             if (Planes == 0) {
                 candidates = exact_offsets<false>(variant, rowMasks, 1, 0, valid);
@@ -598,16 +617,19 @@ bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchR
         return false;
     }
     LevelBoards& boards = threadBoards;
+    boards.rows = level->rows;
+    boards.words = level->cols <= 64 ? 1 : (level->cols + 63) / 64 + 1;
     int64_t available[maxFastSets];
     std::fill(available, available + fast.sets.size(), int64_t{0});
-    build_set_masks(fast, level, boards, available);
+    classify_level(fast, level, boards, available);
     if (fast.countLevelCells && cannot_reach(pattern, available)) {
         return false;
     }
+    build_row_masks(fast, level, boards);
     // Packing pays where mismatches are counted; a scan that allows none ends too soon.
     boards.pack = 1;
-    if (fast.mismatchLimit > 0 && fast.mismatchLimit < fast.countedCells) {
-        pack_rows(fast, level, boards);
+    if (fast.mismatchLimit > 0 && fast.mismatchLimit < fast.countedCells && level->cols <= 32) {
+        boards.pack = 64 / level->cols;
     }
     const bool wide = level->cols > 64;
     for (int k = 0; k < 8; k++) {

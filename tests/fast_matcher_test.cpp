@@ -104,6 +104,11 @@ TEST_F(FastMatcherTest, OddCasesAgreeWithTheLiteralMatcher) {
          {"$.#", "  #"},
          {std::string(142, '#'), wideRow},
          {67, true, false}},
+        {"more than 32 distinct characters",
+         {"0123456789abcdefghijklmnopqrstuvwxyz", "#$.*@+ 0123456789abcdefghijklmnopqrs"},
+         {std::string(3, '#') + "0123456789abcdefghijklmnopqrstuvwxyz",
+          std::string(3, '#') + "#$.*@+ 0123456789abcdefghijklmnopqrs#"},
+         {100, true, false}},
         {"percentage above 100", {"#$#"}, room, {120, true, false}},
         {"percentage 0", {"@@@"}, room, {0, true, true}},
     };
