@@ -89,7 +89,8 @@ bool refill(std::FILE* file, TextDecoder& decoder) {
     decoder.raw.resize(kept + rawChunk);
     const std::size_t count = std::fread(decoder.raw.data() + kept, 1, rawChunk, file);
     decoder.raw.resize(kept + count);
-    if (count == 0) {
+    // A short read has met the end of the file (or an error): reading on would find nothing.
+    if (count < rawChunk) {
         decoder.endOfFile = true;
     }
     return count > 0;
@@ -135,8 +136,8 @@ std::size_t read_decoded(std::FILE* file, TextDecoder& decoder, unsigned char* b
         std::size_t count = 0;
         while (count < 3 && !decoder.endOfFile) {
             const std::size_t got = std::fread(buffer + count, 1, size - count, file);
+            decoder.endOfFile = got < size - count;
             count += got;
-            decoder.endOfFile = got == 0;
         }
         const std::size_t mark = read_mark(buffer, count, &decoder.encoding);
         if (decoder.encoding != encodingBytes) {
@@ -158,7 +159,7 @@ std::size_t read_decoded(std::FILE* file, TextDecoder& decoder, unsigned char* b
             return count;
         }
         const std::size_t count = decoder.endOfFile ? 0 : std::fread(buffer, 1, size, file);
-        decoder.endOfFile = count == 0;
+        decoder.endOfFile = count < size;
         return count;
     }
     const bool bigEndian = decoder.encoding == encodingUtf16BigEndian;

@@ -8,10 +8,8 @@
 
 namespace {
 
-// Turns the descriptor back to blocking reads and writes and wraps it in a stream; null (and
-// the descriptor closed) when it is not wanted.
+// Wraps the descriptor in a stream; null (and the descriptor closed) when it cannot be.
 std::FILE* stream_of(int fd, const char* mode) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* file = fdopen(fd, mode);
     if (file == nullptr) {
         close(fd);
@@ -31,6 +29,7 @@ std::FILE* open_plain_file(const std::string& path) {
         close(fd);
         return nullptr;
     }
+    // Reads of a plain file never wait, with or without O_NONBLOCK: the flag stays.
     return stream_of(fd, "rb");
 }
 
@@ -42,6 +41,8 @@ std::FILE* create_text_file(const std::string& path, bool* plainFile) {
     }
     struct stat status;
     *plainFile = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    // A named pipe or a device is written with waits, as any program writes it.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return stream_of(fd, "w");
 }
 
