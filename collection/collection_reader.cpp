@@ -92,6 +92,7 @@ CollectionReader* open_collection(const char* path) {
     reader->file.decoder.endOfFile = false;
     reader->stop = nullptr;
     reader->leave = nullptr;
+    reader->takeCells = nullptr;
     reader->file.position = 0;
     reader->file.length = 0;
     reader->file.endOfFile = false;

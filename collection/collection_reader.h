@@ -79,6 +79,11 @@ struct CollectionReader {
     // that reads ahead no longer wants the levels); none when null.
     const std::atomic<int>* stop = nullptr;
     const std::atomic<int>* leave = nullptr;
+    // When set, read_next_level_fast hands the cells of a level it read here, `rows` rows of
+    // `cols` cells, each `stride` bytes after the one before, instead of copying them into a
+    // level of their own (LevelRead::level then stays null). The cells are the reader's own
+    // until the next read.
+    std::function<void(const char* cells, int32_t stride, int32_t rows, int32_t cols)> takeCells;
 };
 
 // True when either request to stop of `reader` is made.

@@ -378,8 +378,14 @@ ReadResult read_next_level_fast(CollectionReader* reader, LevelRead* result,
 
     result->lastLine = reader->lineCounter - 1;
     result->levelNumber = ++reader->levelNumber;
-    result->level = allocate_and_copy_level_3(reader->grid, 0, reader->row - 1, leftmost, rightmost,
-                                              MAX_LEVEL_SIZE);
+    if (reader->takeCells) {
+        reader->takeCells(reader->grid + leftmost, MAX_LEVEL_SIZE, reader->row,
+                          rightmost - leftmost + 1);
+        result->level = nullptr;
+    } else {
+        result->level = allocate_and_copy_level_3(reader->grid, 0, reader->row - 1, leftmost,
+                                                  rightmost, MAX_LEVEL_SIZE);
+    }
     fill_spaces(reader->grid, reader->row, reader->longestRow, MAX_LEVEL_SIZE);
     reader->row = 0;
     reader->column = 0;

@@ -6,6 +6,7 @@
 // the search on one thread does, so that what it shows is the same, byte for byte.
 #include "search/read_ahead.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -63,11 +65,38 @@ struct ReadStep {
     std::size_t text = 0;
 };
 
+// Bytes appended at the end of one block that grows as needed and is kept from one use to the
+// next. Unlike a vector, it leaves the room it adds unwritten for the caller to fill.
+struct ByteBlock {
+    std::unique_ptr<char[]> block;
+    std::size_t used = 0;
+    std::size_t capacity = 0;
+
+    std::size_t size() const { return used; }
+    char* data() { return block.get(); }
+    void clear() { used = 0; }
+    // Room for `count` more bytes; where it starts.
+    char* extend(std::size_t count) {
+        if (capacity - used < count) {
+            const std::size_t grown = std::max(capacity * 2, used + count);
+            std::unique_ptr<char[]> larger(new char[grown]);
+            if (used > 0) {
+                std::memcpy(larger.get(), block.get(), used);
+            }
+            block = std::move(larger);
+            capacity = grown;
+        }
+        char* const room = block.get() + used;
+        used += count;
+        return room;
+    }
+};
+
 // Steps in reading order with their texts and cells in one block, kept from one use to the
 // next: reading ahead allocates nothing per level once the batches have grown.
 struct StepBatch {
     std::vector<ReadStep> steps;
-    std::vector<char> bytes;
+    ByteBlock bytes;
 };
 
 // A batch is handed over when it holds this many steps or bytes, or when the reading thread
@@ -77,6 +106,7 @@ constexpr std::size_t batchSteps = 1024;
 constexpr std::size_t batchBytes = 256 * 1024;
 constexpr std::size_t queuedBatches = 4;
 constexpr std::chrono::milliseconds batchHold(10);
+constexpr int levelsBetweenClockReads = 16;
 
 // What the two threads share.
 struct StepQueue {
@@ -94,6 +124,7 @@ struct StepRecorder {
     StepQueue* queue = nullptr;
     StepBatch batch;
     std::chrono::steady_clock::time_point begun;
+    int levelsSinceClock = 0;
 };
 
 // Hands the batch over, waiting while the queue is full. False when the search takes no more.
@@ -121,7 +152,7 @@ bool hand_over(StepRecorder& recorder) {
 // Keeps `size` bytes from `from` in the batch; returns their offset.
 std::size_t keep_bytes(StepBatch& batch, const char* from, std::size_t size) {
     const std::size_t offset = batch.bytes.size();
-    batch.bytes.insert(batch.bytes.end(), from, from + size);
+    std::memcpy(batch.bytes.extend(size), from, size);
     return offset;
 }
 
@@ -133,11 +164,18 @@ void record(StepRecorder& recorder, const ReadStep& step) {
     StepBatch& batch = recorder.batch;
     if (batch.steps.empty()) {
         recorder.begun = std::chrono::steady_clock::now();
+        recorder.levelsSinceClock = 0;
     }
     batch.steps.push_back(step);
-    if (batch.steps.size() >= batchSteps || batch.bytes.size() >= batchBytes ||
-        (step.kind == stepLevel &&
-         std::chrono::steady_clock::now() - recorder.begun >= batchHold)) {
+    bool handOver = batch.steps.size() >= batchSteps || batch.bytes.size() >= batchBytes;
+    // Reading the clock costs as much as recording a few levels, so it is read every few
+    // levels: the wait it adds is the time those take to read from a buffer.
+    if (!handOver && step.kind == stepLevel &&
+        ++recorder.levelsSinceClock == levelsBetweenClockReads) {
+        recorder.levelsSinceClock = 0;
+        handOver = std::chrono::steady_clock::now() - recorder.begun >= batchHold;
+    }
+    if (handOver) {
         hand_over(recorder);
     }
 }
@@ -170,17 +208,31 @@ bool read_file(StepRecorder& recorder, const std::string& path) {
             record(recorder, stepBetweenLine, text);
         }
     };
+    // The step of the level being read: its cells go straight from the reader into the batch.
+    ReadStep step;
+    reader->takeCells = [&recorder, &step](const char* cells, int32_t stride, int32_t rows,
+                                           int32_t cols) {
+        ByteBlock& bytes = recorder.batch.bytes;
+        step.rows = rows;
+        step.cols = cols;
+        step.cells = bytes.size();
+        const std::size_t width = static_cast<std::size_t>(cols);
+        char* to = bytes.extend(static_cast<std::size_t>(rows) * width);
+        for (int32_t r = 0; r < rows; r++) {
+            std::memcpy(to, cells + static_cast<std::size_t>(r) * static_cast<std::size_t>(stride),
+                        width);
+            to += width;
+        }
+    };
     bool endsWalk = false;
     while (leave == 0) {
-        ReadStep step;
+        step = ReadStep();
         step.result = read_next_level_fast(reader, &step.read, betweenLine);
         if (step.result == readEndOfFile || step.result == readStopped) {
             break;
         }
         StepBatch& batch = recorder.batch;
         if (step.result != readLevel) {
-            free_level(step.read.level);
-            step.read.level = nullptr;
             step.kind = stepRowError;
             step.text = keep_text(batch, step.read.errorText);
             step.read.errorText = "";
@@ -188,15 +240,7 @@ bool read_file(StepRecorder& recorder, const std::string& path) {
             endsWalk = true;
             break;
         }
-        const Level* level = step.read.level;
         step.kind = stepLevel;
-        step.rows = level->rows;
-        step.cols = level->cols;
-        step.cells = keep_bytes(
-            batch, level->cells,
-            static_cast<std::size_t>(level->rows) * static_cast<std::size_t>(level->cols));
-        free_level(step.read.level);
-        step.read.level = nullptr;
         step.text = keep_text(batch, may_be_shown(step.read.endLine) ? step.read.endLine : "");
         step.read.endLine = "";
         record(recorder, step);
