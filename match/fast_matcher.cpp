@@ -626,9 +626,9 @@ bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchR
         return false;
     }
     build_row_masks(fast, level, boards);
-    // Packing pays where mismatches are counted; a scan that allows none ends too soon.
+    // Rows of at most 32 columns are scanned a few at once: their words already hold them.
     boards.pack = 1;
-    if (fast.mismatchLimit > 0 && fast.mismatchLimit < fast.countedCells && level->cols <= 32) {
+    if (fast.mismatchLimit < fast.countedCells && level->cols <= 32) {
         boards.pack = 64 / level->cols;
     }
     const bool wide = level->cols > 64;
