@@ -257,13 +257,22 @@ void normalize_by_rows(Level* level, std::size_t start) {
         reach[r] |= fill_runs(seeds, open[r], reversedOpen[r]);
         return true;
     };
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (std::size_t r = 1; r < rows; r++) {
-            grew |= grow(r, reach[r - 1]);
+    // After a sweep down no row can grow from the row above it, and after a sweep up none from
+    // the row below: once a sweep grows nothing, what the sweep before it made sure of still
+    // holds, and the reach is whole.
+    for (int sweeps = 0;; sweeps++) {
+        bool grew = false;
+        if (sweeps % 2 == 0) {
+            for (std::size_t r = 1; r < rows; r++) {
+                grew |= grow(r, reach[r - 1]);
+            }
+        } else {
+            for (std::size_t r = rows - 1; r-- > 0;) {
+                grew |= grow(r, reach[r + 1]);
+            }
         }
-        for (std::size_t r = rows - 1; r-- > 0;) {
-            grew |= grow(r, reach[r + 1]);
+        if (!grew && sweeps > 0) {
+            break;
         }
     }
 
