@@ -207,17 +207,21 @@ inline uint64_t fill_up(uint64_t seeds, uint64_t row) {
     return (((row + seeds) ^ row) & row) | seeds;
 }
 
-inline uint64_t reverse_bits(uint64_t x) {
-    x = __builtin_bswap64(x);
-    x = ((x >> 4) & 0x0f0f0f0f0f0f0f0fULL) | ((x & 0x0f0f0f0f0f0f0f0fULL) << 4);
-    x = ((x >> 2) & 0x3333333333333333ULL) | ((x & 0x3333333333333333ULL) << 2);
-    return ((x >> 1) & 0x5555555555555555ULL) | ((x & 0x5555555555555555ULL) << 1);
+// Bits of `row` from each set bit of `seeds` (a subset of `row`) down to the start of its run of
+// set bits: each step doubles the distance the fill has gone, through cells that are all set.
+inline uint64_t fill_down(uint64_t seeds, uint64_t row) {
+    uint64_t filled = seeds;
+    uint64_t through = row;
+    for (int distance = 1; distance < 64; distance *= 2) {
+        filled |= through & (filled >> distance);
+        through &= through >> distance;
+    }
+    return filled;
 }
 
-// The whole runs of `row` that hold a bit of `seeds` (a subset of `row`); `reversedRow` is
-// `row` reversed.
-inline uint64_t fill_runs(uint64_t seeds, uint64_t row, uint64_t reversedRow) {
-    return reverse_bits(fill_up(reverse_bits(fill_up(seeds, row)), reversedRow));
+// The whole runs of `row` that hold a bit of `seeds` (a subset of `row`).
+inline uint64_t fill_runs(uint64_t seeds, uint64_t row) {
+    return fill_down(fill_up(seeds, row), row);
 }
 
 // The reduction of a level at most a word wide, on row masks: the same fill, done a row at a
@@ -228,10 +232,9 @@ void normalize_by_rows(Level* level, std::size_t start) {
     const int32_t n = level->cols;
     char* cells = level->cells;
     const std::size_t rows = static_cast<std::size_t>(m);
-    rowMasks.assign(rows * 7, 0);
+    rowMasks.assign(rows * 6, 0);
     uint64_t* open = rowMasks.data();
-    uint64_t* reversedOpen = open + rows;
-    uint64_t* walls = reversedOpen + rows;
+    uint64_t* walls = open + rows;
     uint64_t* reach = walls + rows;
     uint64_t* keep = reach + rows;
     uint64_t* corners = keep + rows;
@@ -244,17 +247,14 @@ void normalize_by_rows(Level* level, std::size_t start) {
     const std::size_t startRow = start / static_cast<std::size_t>(n);
     const uint64_t startBit = uint64_t{1} << (start % static_cast<std::size_t>(n));
     open[startRow] |= startBit;
-    for (std::size_t r = 0; r < rows; r++) {
-        reversedOpen[r] = reverse_bits(open[r]);
-    }
-    reach[startRow] = fill_runs(startBit, open[startRow], reversedOpen[startRow]);
+    reach[startRow] = fill_runs(startBit, open[startRow]);
     // Grows row r from the reach of a neighbouring row; true when it grew.
     const auto grow = [&](std::size_t r, uint64_t neighbour) {
         const uint64_t seeds = neighbour & open[r] & ~reach[r];
         if (seeds == 0) {
             return false;
         }
-        reach[r] |= fill_runs(seeds, open[r], reversedOpen[r]);
+        reach[r] |= fill_runs(seeds, open[r]);
         return true;
     };
     // After a sweep down no row can grow from the row above it, and after a sweep up none from
