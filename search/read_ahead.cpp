@@ -245,6 +245,8 @@ bool read_file(StepRecorder& recorder, const std::string& path) {
         step.read.endLine = "";
         record(recorder, step);
     }
+    // The reader is kept for the next file: it must not keep pointing into this call.
+    reader->takeCells = nullptr;
     close_collection(reader);
     record(recorder, stepFileEnds);
     return endsWalk || leave != 0;
