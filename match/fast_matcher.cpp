@@ -37,7 +37,6 @@ constexpr int levelCharFrequency[] = {400, 400, 60, 60, 20, 10, 5};
 // many placement rows. The bits a shift carries from one row into the row before it land on
 // column offsets that no placement has.
 struct LevelBoards {
-    int32_t rows = 0;
     int32_t words = 0;
     int32_t pack = 1;
     std::size_t runWords = 0;
@@ -80,23 +79,24 @@ inline void classify64(const FastPattern& fast, const Needle* needles, const uns
                     hits(bytes0) | hits(bytes1) << 16 | hits(bytes2) << 32 | hits(bytes3) << 48;
             }
         } else {
+            // The level's last cells, the very last chunk read through a zeroed copy.
             for (std::size_t i = 0; i < chars; i++) {
                 charWords[i] = 0;
             }
-        }
-        unsigned char tail[16];
-        for (std::size_t c = 0; c < count && count < 64; c += 16) {
-            const unsigned char* chunk = cells + c;
-            if (count - c < 16) {
-                std::memset(tail, 0, sizeof tail);
-                std::memcpy(tail, chunk, count - c);
-                chunk = tail;
-            }
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
-            for (std::size_t i = 0; i < chars; i++) {
-                const uint32_t hits =
-                    static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needles[i])));
-                charWords[i] |= static_cast<uint64_t>(hits) << c;
+            unsigned char tail[16];
+            for (std::size_t c = 0; c < count; c += 16) {
+                const unsigned char* chunk = cells + c;
+                if (count - c < 16) {
+                    std::memset(tail, 0, sizeof tail);
+                    std::memcpy(tail, chunk, count - c);
+                    chunk = tail;
+                }
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+                for (std::size_t i = 0; i < chars; i++) {
+                    const uint32_t hits =
+                        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needles[i])));
+                    charWords[i] |= static_cast<uint64_t>(hits) << c;
+                }
             }
         }
         // The padding past the last cell is in no set, whatever the pattern's characters.
@@ -197,13 +197,12 @@ void build_row_masks(const FastPattern& fast, const Level* level, LevelBoards& b
     const std::size_t runWords = boards.runWords;
     if (words == 1) {
         for (std::size_t r = 0; r < rows; r++) {
+            // The row's word and shift are the same in every set's run.
             const std::size_t bit = r * cols;
             const uint64_t* from = run + (bit >> 6);
-            const int shift = static_cast<int>(bit & 63);
             uint64_t* rowMasks = masks + r * sets;
             for (std::size_t s = 0; s < sets; s++) {
-                const uint64_t* setRun = from + s * runWords;
-                rowMasks[s] = (setRun[0] >> shift) | ((setRun[1] << 1) << (63 - shift));
+                rowMasks[s] = bits_at(from + s * runWords, bit & 63);
             }
         }
         return;
@@ -617,7 +616,6 @@ bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchR
         return false;
     }
     LevelBoards& boards = threadBoards;
-    boards.rows = level->rows;
     boards.words = level->cols <= 64 ? 1 : (level->cols + 63) / 64 + 1;
     int64_t available[maxFastSets];
     std::fill(available, available + fast.sets.size(), int64_t{0});
