@@ -148,6 +148,13 @@ bool is_level(const Line& line) {
     return (line.allClasses & levelByte) != 0 && (line.anyClasses & wallByte) != 0;
 }
 bool is_blank(const Line& line) { return (line.allClasses & blankByte) != 0; }
+bool has_colon(const Line& line) {
+    return std::memchr(line.bytes, ':', static_cast<std::size_t>(line.textLength)) != nullptr;
+}
+// Whether the reader's caller is given `line`, a line between levels or a level's end line.
+bool is_handed(const CollectionReader* reader, const Line& line) {
+    return !reader->colonLinesOnly || has_colon(line);
+}
 
 // Makes at least lookAhead bytes available from the read position, or all the file has left.
 void fill_ahead(ByteFile* file) {
@@ -326,7 +333,7 @@ ReadResult read_next_level_fast(CollectionReader* reader, LevelRead* result,
             break;
         }
         const bool level = is_level(line);
-        if (!level) {
+        if (!level && is_handed(reader, line)) {
             betweenLine(keep_text(reader, line));
         }
         if (has_line_feed(line)) {
@@ -391,6 +398,6 @@ ReadResult read_next_level_fast(CollectionReader* reader, LevelRead* result,
     reader->column = 0;
     reader->longestRow = 0;
     result->code = validity_code(counts);
-    result->endLine = keep_text(reader, line);
+    result->endLine = is_handed(reader, line) ? keep_text(reader, line) : "";
     return readLevel;
 }

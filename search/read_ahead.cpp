@@ -202,6 +202,8 @@ bool read_file(StepRecorder& recorder, const std::string& path) {
     const std::atomic<int>& leave = recorder.queue->leave;
     reader->stop = &runState.stopRequested;
     reader->leave = &leave;
+    // Only lines with a title or author marker can be shown from here on, unless Debug is on.
+    reader->colonLinesOnly = searchOptions.Debug == 0;
     record(recorder, stepFileBegins, path.c_str());
     const std::function<void(const char*)> betweenLine = [&recorder](const char* text) {
         if (may_be_shown(text)) {
