@@ -89,13 +89,16 @@ inline uint64_t byte_sum(__m128i counts) {
 // Copies a level row of `length` cells into the working grid, "-" and "_" as floor, and returns
 // its players, goals and boxes packed as in cellCounts. With SSE2 it goes sixteen cells at a
 // time: the bytes read past the row lie in the file buffer's slack, and the cells written past
-// it are spaces, in the row's own spare columns or the grid's spare row.
-uint64_t copy_row(char* gridRow, const unsigned char* bytes, int length) {
+// it are spaces, in the row's own spare columns or the grid's spare row. `first` and `last`
+// get the columns of its first and last cell that is not floor (a level row has a wall).
+uint64_t copy_row(char* gridRow, const unsigned char* bytes, int length, int* first, int* last) {
 #if defined(__SSE2__)
     const __m128i space = _mm_set1_epi8(' ');
     __m128i players = _mm_setzero_si128();
     __m128i goals = _mm_setzero_si128();
     __m128i boxes = _mm_setzero_si128();
+    *first = length;
+    *last = -1;
     for (int i = 0; i < length; i += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
         const auto equal = [chunk](char c) { return _mm_cmpeq_epi8(chunk, _mm_set1_epi8(c)); };
@@ -106,8 +109,15 @@ uint64_t copy_row(char* gridRow, const unsigned char* bytes, int length) {
         const __m128i floor = _mm_or_si128(equal('-'), equal('_'));
         const __m128i cells =
             _mm_or_si128(_mm_andnot_si128(floor, chunk), _mm_and_si128(floor, space));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(gridRow + i),
-                         _mm_or_si128(_mm_and_si128(inRow, cells), _mm_andnot_si128(inRow, space)));
+        const __m128i stored =
+            _mm_or_si128(_mm_and_si128(inRow, cells), _mm_andnot_si128(inRow, space));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(gridRow + i), stored);
+        const uint32_t cellBits =
+            ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(stored, space))) & 0xffff;
+        if (cellBits != 0) {
+            *first = *first < length ? *first : i + __builtin_ctz(cellBits);
+            *last = i + 31 - __builtin_clz(cellBits);
+        }
         const __m128i manOnGoal = equal('+');
         const __m128i boxOnGoal = equal('*');
         // A compare gives -1 in each lane it holds for: subtracting counts it.
@@ -121,10 +131,16 @@ uint64_t copy_row(char* gridRow, const unsigned char* bytes, int length) {
     return byte_sum(players) | byte_sum(goals) << goalShift | byte_sum(boxes) << boxShift;
 #else
     uint64_t counts = 0;
+    *first = length;
+    *last = -1;
     for (int i = 0; i < length; i++) {
         const unsigned char c = bytes[i];
         gridRow[i] = c == '-' || c == '_' ? ' ' : static_cast<char>(c);
         counts += cellCounts[c];
+        if (gridRow[i] != ' ') {
+            *first = *first < length ? *first : i;
+            *last = i;
+        }
     }
     return counts;
 #endif
@@ -365,15 +381,9 @@ ReadResult read_next_level_fast(CollectionReader* reader, LevelRead* result,
         }
         char* gridRow = reader->grid + reader->row * MAX_LEVEL_SIZE;
         const int length = line.textLength;
-        counts += copy_row(gridRow, line.bytes, length);
         int first = 0;
-        while (gridRow[first] == ' ') {
-            first++;
-        }
-        int last = length - 1;
-        while (gridRow[last] == ' ') {
-            last--;
-        }
+        int last = 0;
+        counts += copy_row(gridRow, line.bytes, length, &first, &last);
         leftmost = first < leftmost ? first : leftmost;
         rightmost = last > rightmost ? last : rightmost;
         reader->longestRow = length > reader->longestRow ? length : reader->longestRow;
