@@ -2,17 +2,30 @@
 // preformatted copy in the results file.
 #include "report/render.h"
 
+#include <cstring>
+
 #include "report/report_text.h"
 #include "report/tiles.h"
 
 std::string level_text(const Level* level) {
-    std::string text = "\r\n";
-    for (int32_t r = 0; r < level->rows; r++) {
-        text += "\r\n";
-        text.append(level->cells + static_cast<std::size_t>(r) * level->cols,
-                    static_cast<std::size_t>(level->cols));
+    // A line end, each row after a line end of its own, then two line ends; written in place,
+    // as a search may show a hundred thousand levels.
+    const std::size_t rows = static_cast<std::size_t>(level->rows);
+    const std::size_t cols = static_cast<std::size_t>(level->cols);
+    std::string text(2 + rows * (2 + cols) + 4, ' ');
+    char* to = &text[0];
+    const auto line_end = [&to] {
+        std::memcpy(to, "\r\n", 2);
+        to += 2;
+    };
+    line_end();
+    for (std::size_t r = 0; r < rows; r++) {
+        line_end();
+        std::memcpy(to, level->cells + r * cols, cols);
+        to += cols;
     }
-    text += "\r\n\r\n";
+    line_end();
+    line_end();
     return text;
 }
 
