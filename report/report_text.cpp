@@ -49,15 +49,25 @@ bool holds_marker(const char* text) {
 
 namespace {
 
-void append_number(std::string& text, int64_t number) {
-    char digits[24];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, number);
-    text.append(digits, end.ptr);
-}
+// Room for one whole number as to_chars writes it.
+constexpr std::size_t numberRoom = 24;
+
+// Writes a text's pieces one after another into room made for them beforehand.
+struct TextWriter {
+    char* to;
+
+    void put(const char* text, std::size_t length) {
+        std::memcpy(to, text, length);
+        to += length;
+    }
+    void put(const char* text) { put(text, std::strlen(text)); }
+    void put_number(int64_t number) { to = std::to_chars(to, to + numberRoom, number).ptr; }
+};
 
 // The percentage as "%0.2f" writes it. A run shows few distinct percentages, one for each
-// matched count, so the last ones written are kept and printf runs once for each.
-void append_percentage(std::string& text, double percentage) {
+// matched count, so the last ones written are kept and printf runs once for each; a text too
+// long to keep is written into `spare`.
+const char* percentage_text(double percentage, std::string& spare) {
     struct Written {
         uint64_t bits;
         bool used;
@@ -70,13 +80,13 @@ void append_percentage(std::string& text, double percentage) {
     if (!slot.used || slot.bits != bits) {
         const int length = std::snprintf(slot.text, sizeof slot.text, "%0.2f", percentage);
         if (length < 0 || length >= static_cast<int>(sizeof slot.text)) {
-            text += format_text("%0.2f", percentage);
-            return;
+            spare = format_text("%0.2f", percentage);
+            return spare.c_str();
         }
         slot.bits = bits;
         slot.used = true;
     }
-    text += slot.text;
+    return slot.text;
 }
 
 }  // namespace
@@ -84,36 +94,40 @@ void append_percentage(std::string& text, double percentage) {
 std::string match_report_text(ReportTarget target, int64_t matchedCount, double percentage,
                               int64_t firstLine, int64_t lastLine, const char* path,
                               int64_t levelNumber) {
-    // Built by hand rather than by printf: a search may report a hundred thousand levels.
+    // Written in place rather than by printf or appends: a search may report a hundred
+    // thousand levels.
     const bool page = target == toPage;
     const char* paragraph = page ? "<p>" : "";
-    std::string text;
-    text.reserve(200 + std::strlen(path));
-    text += page ? "<br><hr>\n\r\n" : "\r\n";
-    text += paragraph;
-    text += "matchedCount = ";
-    append_number(text, matchedCount);
-    text += "\r\n";
-    text += paragraph;
-    text += "Matched ";
-    append_percentage(text, percentage);
-    text += "%.\r\n";
-    text += paragraph;
-    text += "We have a matched level from line number ";
-    append_number(text, firstLine);
-    text += " to ";
-    append_number(text, lastLine);
-    text += " in the file\r\n\"";
-    if (page) {
-        text += html_escape(path);
-    } else {
-        text += path;
-    }
-    text += "\"\r\n";
-    text += paragraph;
-    text += "(Level ";
-    append_number(text, levelNumber);
-    text += " in the file.)";
+    const std::string escapedPath = page ? html_escape(path) : std::string();
+    const char* shownPath = page ? escapedPath.c_str() : path;
+    std::string spare;
+    const char* shownPercentage = percentage_text(percentage, spare);
+    // The sentences' own text is less than 200 bytes.
+    std::string text(200 + std::strlen(shownPath) + std::strlen(shownPercentage) + 4 * numberRoom,
+                     '\0');
+    TextWriter writer{&text[0]};
+    writer.put(page ? "<br><hr>\n\r\n" : "\r\n");
+    writer.put(paragraph);
+    writer.put("matchedCount = ");
+    writer.put_number(matchedCount);
+    writer.put("\r\n");
+    writer.put(paragraph);
+    writer.put("Matched ");
+    writer.put(shownPercentage);
+    writer.put("%.\r\n");
+    writer.put(paragraph);
+    writer.put("We have a matched level from line number ");
+    writer.put_number(firstLine);
+    writer.put(" to ");
+    writer.put_number(lastLine);
+    writer.put(" in the file\r\n\"");
+    writer.put(shownPath);
+    writer.put("\"\r\n");
+    writer.put(paragraph);
+    writer.put("(Level ");
+    writer.put_number(levelNumber);
+    writer.put(" in the file.)");
+    text.resize(static_cast<std::size_t>(writer.to - text.data()));
     return text;
 }
 
