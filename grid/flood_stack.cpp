@@ -5,7 +5,9 @@
 
 #include "base/platform.h"
 
-FloodStack floodStack;
+thread_local FloodStack floodStack;
+
+FloodStack::~FloodStack() { std::free(elements); }
 
 void grow_flood_stack() {
     const std::size_t capacity = floodStack.capacity == 0 ? 256 : floodStack.capacity * 2;

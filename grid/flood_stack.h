@@ -1,5 +1,5 @@
-// flood_stack.h: the process-wide stack of (row, col) pairs that the normalization flood fill
-// runs on.
+// flood_stack.h: the stack of (row, col) pairs that the normalization flood fill runs on, one
+// for each thread.
 #pragma once
 
 #include <cstddef>
@@ -11,14 +11,20 @@ struct FloodStackElement {
 };
 
 // The stack's room, kept from one fill to the next, so that a fill allocates nothing once the
-// stack is large enough. Used through the functions below only.
+// stack is large enough; released when its thread ends. Used through the functions below only.
 struct FloodStack {
     FloodStackElement* elements = nullptr;
     std::size_t size = 0;
     std::size_t capacity = 0;
+
+    FloodStack() = default;
+    FloodStack(const FloodStack&) = delete;
+    FloodStack& operator=(const FloodStack&) = delete;
+    ~FloodStack();
 };
 
-extern FloodStack floodStack;
+// The stack of the calling thread: the search and the thread that reads ahead may both fill.
+extern thread_local FloodStack floodStack;
 
 // Doubles the stack's room; when memory runs out the process stops through
 // fatal_out_of_memory.

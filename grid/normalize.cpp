@@ -44,9 +44,8 @@ constexpr std::array<unsigned char, 256> make_fill_kinds() {
 
 constexpr std::array<unsigned char, 256> fillKinds = make_fill_kinds();
 
-// The framed mark grid, kept from one level to the next; used by one thread at a time, as the
-// flood stack is.
-std::vector<unsigned char> marks;
+// The framed mark grid, kept from one level to the next by each thread, as the flood stack is.
+thread_local std::vector<unsigned char> marks;
 
 // Sets up the framed mark grid of an m x n level: the frame marked, the level unmarked.
 unsigned char* reset_marks(int32_t m, int32_t n) {
@@ -153,7 +152,7 @@ void normalize_by_flood(Level* level, std::size_t start) {
 }
 
 // The row masks of a level at most a word wide: bit c of a row is column c.
-std::vector<uint64_t> rowMasks;
+thread_local std::vector<uint64_t> rowMasks;
 
 // The masks of the `n` <= 64 cells of `row` that the fill goes on through, that it keeps only
 // (walls), and that are spaces. The cells end at `end`: cells of the next row read with a row's

@@ -132,9 +132,27 @@ bool print_trailing_line(Frontend* frontend, const char* text) {
     return true;
 }
 
-bool search_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file) {
+bool is_level_searched(const LevelRead& read) {
+    return read.code == levelValid || searchOptions.IgnoreInvalid;
+}
+
+LevelMatch match_read_level(Level* level) {
+    LevelMatch outcome;
+    if (searchOptions.Normalize && !normalize_level_in_place(level)) {
+        outcome.normalized = false;
+        return outcome;
+    }
+    const CompiledPattern& pattern = runState.pattern;
+    outcome.matched = runState.engine.referenceMatcher
+                          ? match_level(pattern, level, &outcome.match)
+                          : match_level_fast(pattern, level, &outcome.match);
+    return outcome;
+}
+
+bool search_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file,
+                  const LevelMatch* matched) {
     Level* level = read.level;
-    if (read.code != levelValid && !searchOptions.IgnoreInvalid) {
+    if (!is_level_searched(read)) {
         report_invalid_level(frontend, path, read);
         if (ReportedLevel* report = hold_report(file, path, read, read.level)) {
             report->invalidReason = without_line_end(validity_reason(read.code));
@@ -150,18 +168,16 @@ bool search_level(Frontend* frontend, const char* path, const LevelRead& read, F
     if (runState.engine.readOnly) {
         return false;
     }
-    if (searchOptions.Normalize && !normalize_level_in_place(level)) {
+    const LevelMatch outcome = matched != nullptr ? *matched : match_read_level(level);
+    if (!outcome.normalized) {
         return false;
     }
-    const CompiledPattern& pattern = runState.pattern;
-    MatchResult match;
-    const bool matched = runState.engine.referenceMatcher
-                             ? match_level(pattern, level, &match)
-                             : match_level_fast(pattern, level, &match);
-    if (!matched) {
+    if (!outcome.matched) {
         // A level cut short by a stop is left unreported, with the file.
-        return match.stopped;
+        return outcome.match.stopped;
     }
+    const CompiledPattern& pattern = runState.pattern;
+    const MatchResult& match = outcome.match;
 
     const double percentage = match_percentage(match);
     std::string pane = match_report_text(toPane, match.matchedCount, percentage, read.firstLine,
@@ -206,10 +222,11 @@ void take_between_line(Frontend* frontend, FileSearch& file, const char* text) {
     }
 }
 
-bool take_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file) {
+bool take_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file,
+                const LevelMatch* matched) {
     file.afterMatch = false;
     pass_on_report(file);
-    return search_level(frontend, path, read, file);
+    return search_level(frontend, path, read, file, matched);
 }
 
 void take_row_error(Frontend* frontend, const char* path, const LevelRead& read, ReadResult result,

@@ -5,6 +5,7 @@
 
 #include "base/platform.h"
 #include "collection/collection_reader.h"
+#include "match/matcher.h"
 #include "search/run_observer.h"
 
 // What the search of one file leaves to the run.
@@ -25,6 +26,14 @@ struct FileSearch {
     bool holdsReport = false;
 };
 
+// How a level read fared against the run's pattern.
+struct LevelMatch {
+    // False when Normalize found no pusher: the level is searched no further.
+    bool normalized = true;
+    bool matched = false;
+    MatchResult match;
+};
+
 // The pane's line for a collection file at `path` that cannot be opened.
 std::string open_error_text(const char* path);
 
@@ -41,7 +50,8 @@ void begin_file_search(FileSearch& file);
 void take_between_line(Frontend* frontend, FileSearch& file, const char* text);
 // A level was read: as search_level, after closing what was shown after the last one.
 // `read.level` stays the caller's.
-bool take_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file);
+bool take_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file,
+                const LevelMatch* matched = nullptr);
 // A row error ends the file and the run.
 void take_row_error(Frontend* frontend, const char* path, const LevelRead& read, ReadResult result,
                     FileSearch& file);
@@ -50,8 +60,17 @@ FileOutcome end_file_search(FileSearch& file);
 
 // Reports, matches and shows one level read from `path`. `read.level` stays the caller's;
 // Normalize may change it. Returns true when the file must be left (a stop was requested, or the
-// run ends).
-bool search_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file);
+// run ends). When `matched` is given, the level was already normalized and matched, by
+// match_read_level, and `read.level` is what that left.
+bool search_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file,
+                  const LevelMatch* matched = nullptr);
+
+// Whether search_level matches a level read (else it reports it as invalid).
+bool is_level_searched(const LevelRead& read);
+// Normalizes `level` when the user asks for it and matches it against the run's pattern, as
+// search_level does. Safe on another thread than the search's while the run goes on: it reads
+// the run's pattern and options only.
+LevelMatch match_read_level(Level* level);
 
 // Shows a line that follows a shown match when it holds a title or author marker (any line
 // with Debug on). True when it was shown.

@@ -3,7 +3,8 @@
 // every step that the walk and the reader hand to a search: titles, lines for the pane, files
 // opened, the lines that may follow a match, levels, row errors, the end of each file and
 // entry. The search's own thread takes the steps batch by batch and handles each exactly as
-// the search on one thread does, so that what it shows is the same, byte for byte.
+// the search on one thread does, so that what it shows is the same, byte for byte. When the
+// search falls behind, the reading thread matches levels too, while it waits.
 #include "search/read_ahead.h"
 
 #include <algorithm>
@@ -63,6 +64,8 @@ struct ReadStep {
     std::size_t cells = 0;
     // A NUL-ended text.
     std::size_t text = 0;
+    // A level the reading thread matched: its outcome's index in the batch's matches.
+    int32_t matched = -1;
 };
 
 // Bytes appended at the end of one block that grows as needed and is kept from one use to the
@@ -97,6 +100,7 @@ struct ByteBlock {
 struct StepBatch {
     std::vector<ReadStep> steps;
     ByteBlock bytes;
+    std::vector<LevelMatch> matches;
 };
 
 // A batch is handed over when it holds this many steps or bytes, or when the reading thread
@@ -115,6 +119,8 @@ struct StepQueue {
     // Batches in reading order, and emptied ones to fill again.
     std::deque<StepBatch> full;
     std::vector<StepBatch> spare;
+    // The size of `full`, for the reading thread to look at without the lock.
+    std::atomic<std::size_t> queued{0};
     // Set by the search's thread when it takes no more steps.
     std::atomic<int> leave{0};
 };
@@ -125,16 +131,45 @@ struct StepRecorder {
     StepBatch batch;
     std::chrono::steady_clock::time_point begun;
     int levelsSinceClock = 0;
+    // Whether this thread may match levels for the search, and from which step of the batch.
+    bool matches = false;
+    std::size_t nextToMatch = 0;
 };
+
+// The reading thread matches levels of the batch it holds, from the first it has not matched,
+// while the search has a full queue of batches to take (the pattern takes longer to match than
+// the files to read): it would only wait, and the search then finds those levels matched. With
+// `all`, it matches every level of the batch.
+void match_ahead(StepRecorder& recorder, bool all) {
+    StepQueue& queue = *recorder.queue;
+    StepBatch& batch = recorder.batch;
+    while (recorder.nextToMatch < batch.steps.size() && queue.leave == 0 &&
+           (all || queue.queued.load(std::memory_order_relaxed) >= queuedBatches)) {
+        ReadStep& step = batch.steps[recorder.nextToMatch++];
+        if (step.kind != stepLevel || !is_level_searched(step.read)) {
+            continue;
+        }
+        // Normalize works in the batch's bytes and may make the level smaller.
+        Level level = {batch.bytes.data() + step.cells, step.rows, step.cols};
+        step.matched = static_cast<int32_t>(batch.matches.size());
+        batch.matches.push_back(match_read_level(&level));
+        step.rows = level.rows;
+        step.cols = level.cols;
+    }
+}
 
 // Hands the batch over, waiting while the queue is full. False when the search takes no more.
 bool hand_over(StepRecorder& recorder) {
     StepQueue& queue = *recorder.queue;
+    if (recorder.matches) {
+        match_ahead(recorder, runState.engine.readerMatchesAll);
+    }
     std::unique_lock<std::mutex> lock(queue.mutex);
     queue.changed.wait(lock,
                        [&queue] { return queue.full.size() < queuedBatches || queue.leave != 0; });
     if (queue.leave == 0) {
         queue.full.push_back(std::move(recorder.batch));
+        queue.queued.store(queue.full.size(), std::memory_order_relaxed);
         recorder.batch = StepBatch();
         if (!queue.spare.empty()) {
             recorder.batch = std::move(queue.spare.back());
@@ -146,6 +181,8 @@ bool hand_over(StepRecorder& recorder) {
     queue.changed.notify_all();
     recorder.batch.steps.clear();
     recorder.batch.bytes.clear();
+    recorder.batch.matches.clear();
+    recorder.nextToMatch = 0;
     return handedOver;
 }
 
@@ -258,6 +295,9 @@ bool read_file(StepRecorder& recorder, const std::string& path) {
 void read_tree(StepQueue* queue, const std::string& folder) {
     StepRecorder recorder;
     recorder.queue = queue;
+    // With Debug on, the matcher is the literal one and may write as it goes: only the
+    // search's thread matches.
+    recorder.matches = searchOptions.Debug == 0 && !runState.pattern.debug;
     WalkSteps steps;
     steps.title = [&recorder](const std::string& path) {
         record(recorder, stepTitle, path.c_str());
@@ -283,6 +323,7 @@ void take_batch(StepQueue& queue, StepBatch& batch) {
     queue.changed.wait(lock, [&queue] { return !queue.full.empty(); });
     batch = std::move(queue.full.front());
     queue.full.pop_front();
+    queue.queued.store(queue.full.size(), std::memory_order_relaxed);
     lock.unlock();
     queue.changed.notify_all();
 }
@@ -325,8 +366,11 @@ void take_step(StepSearch& search, const ReadStep& step, StepBatch& batch) {
                 LevelRead read = step.read;
                 read.level = &level;
                 read.endLine = text;
+                const LevelMatch* matched =
+                    step.matched >= 0 ? &batch.matches[static_cast<std::size_t>(step.matched)]
+                                      : nullptr;
                 search.leavingFile =
-                    take_level(search.frontend, search.path.c_str(), read, search.file);
+                    take_level(search.frontend, search.path.c_str(), read, search.file, matched);
             }
             break;
         case stepRowError:

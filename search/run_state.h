@@ -32,6 +32,10 @@ struct SearchEngine {
     // (never for the two above). The command line turns it on; the window keeps its search on
     // its one worker thread.
     bool readAhead = false;
+    // Reading ahead, the reading thread matches the levels of the batch it holds while the
+    // search has a full queue to take. Set, it matches every level it reads before handing it
+    // over: tests compare what that shows.
+    bool readerMatchesAll = false;
 };
 
 // Owned by the search: Begin Search fills it on the front end's thread while no run is going

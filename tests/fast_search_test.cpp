@@ -107,9 +107,9 @@ protected:
         write_tree(root_);
     }
 
-    // The literal reader and matcher, the fast ones on one thread, and the fast ones with the
-    // files read ahead on a second thread.
-    enum Engine { literal, fastOneThread, fastReadAhead };
+    // The literal reader and matcher, the fast ones on one thread, the fast ones with the files
+    // read ahead on a second thread, and that thread matching every level too.
+    enum Engine { literal, fastOneThread, fastReadAhead, fastReaderMatches };
 
     RunOutput run(const PatternClass& pattern, Engine engine) {
         searchOptions.MatchPercentage = pattern.percentage;
@@ -127,7 +127,8 @@ protected:
         derive_match_counts(runState.pattern, searchOptions);
         runState.searchPath = root_;
         runState.engine.referenceMatcher = engine == literal;
-        runState.engine.readAhead = engine == fastReadAhead;
+        runState.engine.readAhead = engine == fastReadAhead || engine == fastReaderMatches;
+        runState.engine.readerMatchesAll = engine == fastReaderMatches;
         recorded.output.clear();
         recorded.titles.clear();
         recorded.messageBoxes.clear();
@@ -167,11 +168,13 @@ TEST_P(FastSearchTest, FastAndLiteralRunsWriteTheSame) {
         // The window never reads ahead: the Windows build compares what it uses.
         const Engine engines[] = {fastOneThread};
 #else
-        const Engine engines[] = {fastOneThread, fastReadAhead};
+        const Engine engines[] = {fastOneThread, fastReadAhead, fastReaderMatches};
 #endif
         const RunOutput reference = run(pattern, literal);
         for (const Engine engine : engines) {
-            SCOPED_TRACE(engine == fastOneThread ? "one thread" : "read ahead");
+            SCOPED_TRACE(engine == fastOneThread   ? "one thread"
+                         : engine == fastReadAhead ? "read ahead"
+                                                   : "read ahead, the reader matching");
             const RunOutput fast = run(pattern, engine);
             EXPECT_EQ(fast.pane, reference.pane);
             EXPECT_EQ(fast.page, reference.page);
