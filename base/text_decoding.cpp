@@ -81,13 +81,13 @@ std::size_t decode_utf16(const unsigned char* raw, std::size_t& position, std::s
 }
 
 // Reads more raw bytes behind the ones not yet decoded; false at the end of the file.
-bool refill(std::FILE* file, TextDecoder& decoder) {
+bool refill(PlainFile& file, TextDecoder& decoder) {
     decoder.raw.erase(decoder.raw.begin(),
                       decoder.raw.begin() + static_cast<std::ptrdiff_t>(decoder.rawPosition));
     decoder.rawPosition = 0;
     const std::size_t kept = decoder.raw.size();
     decoder.raw.resize(kept + rawChunk);
-    const std::size_t count = std::fread(decoder.raw.data() + kept, 1, rawChunk, file);
+    const std::size_t count = read_plain_file(file, decoder.raw.data() + kept, rawChunk);
     decoder.raw.resize(kept + count);
     // A short read has met the end of the file (or an error): reading on would find nothing.
     if (count < rawChunk) {
@@ -121,7 +121,7 @@ std::size_t read_mark(const unsigned char* bytes, std::size_t count, TextEncodin
 
 }  // namespace
 
-std::size_t read_decoded(std::FILE* file, TextDecoder& decoder, unsigned char* buffer,
+std::size_t read_decoded(PlainFile& file, TextDecoder& decoder, unsigned char* buffer,
                          std::size_t size) {
     if (decoder.encoding == encodingUndecided && size < 3) {
         // Too small a buffer to hold a mark: the first bytes wait among the raw ones.
@@ -135,7 +135,7 @@ std::size_t read_decoded(std::FILE* file, TextDecoder& decoder, unsigned char* b
         // common kind, they are then already where they belong.
         std::size_t count = 0;
         while (count < 3 && !decoder.endOfFile) {
-            const std::size_t got = std::fread(buffer + count, 1, size - count, file);
+            const std::size_t got = read_plain_file(file, buffer + count, size - count);
             decoder.endOfFile = got < size - count;
             count += got;
         }
@@ -158,7 +158,7 @@ std::size_t read_decoded(std::FILE* file, TextDecoder& decoder, unsigned char* b
             decoder.rawPosition += count;
             return count;
         }
-        const std::size_t count = decoder.endOfFile ? 0 : std::fread(buffer, 1, size, file);
+        const std::size_t count = decoder.endOfFile ? 0 : read_plain_file(file, buffer, size);
         decoder.endOfFile = count < size;
         return count;
     }

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "base/platform.h"
 
 enum TextEncoding {
     // Nothing read yet: the first bytes decide.
@@ -33,7 +34,7 @@ constexpr std::size_t minDecodeBuffer = 4;
 // first bytes decide the encoding, a UTF-8 mark is dropped, UTF-16 is turned into UTF-8 (an
 // unpaired surrogate or a last odd byte becomes U+FFFD). Returns the bytes stored; 0 only at
 // the end of the file or on a read error.
-std::size_t read_decoded(std::FILE* file, TextDecoder& decoder, unsigned char* buffer,
+std::size_t read_decoded(PlainFile& file, TextDecoder& decoder, unsigned char* buffer,
                          std::size_t size);
 
 // The whole text `bytes` decoded as read_decoded decodes a file.

@@ -1,5 +1,6 @@
 // plain_files.cpp: opening plain files without waiting on them, and telling files apart, on a
 // POSIX system. The command line uses them, and so does the recording platform of the tests.
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,18 +20,51 @@ std::FILE* stream_of(int fd, const char* mode) {
 
 }  // namespace
 
-std::FILE* open_plain_file(const std::string& path) {
+bool open_plain_file(const std::string& path, PlainFile& file) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return nullptr;
+        return false;
     }
     struct stat status;
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(fd);
-        return nullptr;
+        return false;
     }
     // Reads of a plain file never wait, with or without O_NONBLOCK: the flag stays.
-    return stream_of(fd, "rb");
+    file.handle = fd;
+    file.size = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+    file.offset = 0;
+    return true;
+}
+
+std::size_t read_plain_file(PlainFile& file, void* buffer, std::size_t size) {
+    unsigned char* const bytes = static_cast<unsigned char*>(buffer);
+    std::size_t count = 0;
+    while (count < size) {
+        const ssize_t got = read(static_cast<int>(file.handle), bytes + count, size - count);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        count += static_cast<std::size_t>(got);
+        file.offset += static_cast<std::uint64_t>(got);
+        // A short read that reaches the length the file had when it was opened has met its end.
+        // A file that said it was empty (as some system files do, whatever they hold) is read
+        // until a read finds nothing.
+        if (count < size && file.size > 0 && file.offset >= file.size) {
+            break;
+        }
+    }
+    return count;
+}
+
+void close_plain_file(PlainFile& file) {
+    if (file.handle >= 0) {
+        close(static_cast<int>(file.handle));
+        file.handle = -1;
+    }
 }
 
 std::FILE* create_text_file(const std::string& path, bool* plainFile) {

@@ -71,12 +71,10 @@ char* read_line(char* buffer, int size, ByteFile* file) {
 
 CollectionReader* open_collection(const char* path) {
     // Not a plain file any more (a folder, a named pipe) is not a file that can be read.
-    FILE* file = open_plain_file(path);
-    if (file == nullptr) {
+    PlainFile file;
+    if (!open_plain_file(path, file)) {
         return nullptr;
     }
-    // The reader reads in blocks of its own; the stream needs no buffer of its own.
-    std::setvbuf(file, nullptr, _IONBF, 0);
     CollectionReader* reader = spareReader.exchange(nullptr);
     if (reader == nullptr) {
         reader = new CollectionReader;
@@ -112,8 +110,7 @@ void close_collection(CollectionReader* reader) {
     if (reader == nullptr) {
         return;
     }
-    std::fclose(reader->file.file);
-    reader->file.file = nullptr;
+    close_plain_file(reader->file.file);
     CollectionReader* previous = spareReader.exchange(reader);
     if (previous != nullptr) {
         free_2d_char_array(previous->grid);

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -14,7 +13,7 @@
 // A file read byte by byte with one byte of push-back and a sticky end-of-file indicator. Its
 // bytes are the file's text as decoded by `decoder` (no UTF-8 mark, UTF-16 made UTF-8).
 struct ByteFile {
-    FILE* file = nullptr;
+    PlainFile file;
     TextDecoder decoder;
     std::vector<unsigned char> buffer;
     std::size_t position = 0;

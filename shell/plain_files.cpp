@@ -1,43 +1,57 @@
 // plain_files.cpp: opening plain files and telling files apart on Windows. The window uses
 // them, and so does the recording platform of the tests built for Windows.
 #include <windows.h>
-// After windows.h, which they need:
-#include <fcntl.h>
+// After windows.h, which it needs:
 #include <io.h>
 
 #include "base/platform.h"
 
-namespace {
-
-// Wraps an open handle in a stream; null (and the handle closed) when that fails.
-std::FILE* stream_of(HANDLE handle, int flags, const char* mode) {
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
-    if (fd < 0) {
-        CloseHandle(handle);
-        return nullptr;
-    }
-    std::FILE* file = _fdopen(fd, mode);
-    if (file == nullptr) {
-        _close(fd);
-    }
-    return file;
-}
-
-}  // namespace
-
-std::FILE* open_plain_file(const std::string& path) {
+bool open_plain_file(const std::string& path, PlainFile& file) {
     // Without FILE_FLAG_BACKUP_SEMANTICS a folder cannot be opened.
     HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        return nullptr;
+        return false;
     }
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
+    LARGE_INTEGER size;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) {
         CloseHandle(handle);
-        return nullptr;
+        return false;
     }
-    return stream_of(handle, _O_RDONLY | _O_BINARY, "rb");
+    file.handle = reinterpret_cast<std::intptr_t>(handle);
+    file.size = size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+    file.offset = 0;
+    return true;
+}
+
+std::size_t read_plain_file(PlainFile& file, void* buffer, std::size_t size) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(file.handle);
+    unsigned char* const bytes = static_cast<unsigned char*>(buffer);
+    std::size_t count = 0;
+    while (count < size) {
+        // ReadFile takes at most a DWORD of bytes at a time.
+        const std::size_t left = size - count;
+        const DWORD asked = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
+        DWORD got = 0;
+        if (!ReadFile(handle, bytes + count, asked, &got, nullptr) || got == 0) {
+            break;
+        }
+        count += got;
+        file.offset += got;
+        // A short read that reaches the length the file had when it was opened has met its end.
+        if (count < size && file.size > 0 && file.offset >= file.size) {
+            break;
+        }
+    }
+    return count;
+}
+
+void close_plain_file(PlainFile& file) {
+    if (file.handle != -1) {
+        CloseHandle(reinterpret_cast<HANDLE>(file.handle));
+        file.handle = -1;
+    }
 }
 
 std::FILE* create_text_file(const std::string& path, bool* plainFile) {

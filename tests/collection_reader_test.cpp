@@ -143,8 +143,7 @@ protected:
     void expect_pieces(const std::string& bytes, std::size_t bufferSize,
                        const std::vector<Piece>& pieces, int size = MAX_LEVEL_SIZE) {
         ByteFile file;
-        file.file = std::fopen(file_with(bytes).c_str(), "rb");
-        ASSERT_NE(file.file, nullptr);
+        ASSERT_TRUE(open_plain_file(file_with(bytes), file.file));
         file.buffer.resize(bufferSize);
         for (std::size_t i = 0; i < pieces.size(); i++) {
             SCOPED_TRACE("piece " + std::to_string(i));
@@ -158,7 +157,7 @@ protected:
             }
             EXPECT_EQ(file.endOfFile, pieces[i].endOfFileAfter);
         }
-        std::fclose(file.file);
+        close_plain_file(file.file);
     }
 };
 
@@ -204,8 +203,7 @@ TEST_F(ReadLineTest, LongLinesComeInPiecesOfSizeLessOne) {
 
 TEST_F(ReadLineTest, NulBytesAreStoredAndCountAsStoredBytes) {
     ByteFile file;
-    file.file = std::fopen(file_with(std::string("\0a\n", 3) + "b").c_str(), "rb");
-    ASSERT_NE(file.file, nullptr);
+    ASSERT_TRUE(open_plain_file(file_with(std::string("\0a\n", 3) + "b"), file.file));
     file.buffer.resize(16);
     char buffer[MAX_LEVEL_SIZE];
     std::memset(buffer, 'z', sizeof buffer);
@@ -214,7 +212,7 @@ TEST_F(ReadLineTest, NulBytesAreStoredAndCountAsStoredBytes) {
     EXPECT_FALSE(file.endOfFile);
     EXPECT_EQ(read_line(buffer, MAX_LEVEL_SIZE, &file), buffer);
     EXPECT_STREQ(buffer, "b");
-    std::fclose(file.file);
+    close_plain_file(file.file);
 }
 
 // ---- cutting a file into levels ----

@@ -14,9 +14,9 @@ namespace {
 std::string decode_file(const std::string& bytes, std::size_t bufferSize) {
     const std::string path = make_temp_folder() + "/text.txt";
     write_file(path, bytes);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    EXPECT_NE(file, nullptr);
-    if (file == nullptr) {
+    PlainFile file;
+    EXPECT_TRUE(open_plain_file(path, file));
+    if (file.handle == -1) {
         return "";
     }
     TextDecoder decoder;
@@ -26,7 +26,7 @@ std::string decode_file(const std::string& bytes, std::size_t bufferSize) {
     while (const std::size_t count = read_decoded(file, decoder, data, bufferSize)) {
         text.append(buffer, 0, count);
     }
-    std::fclose(file);
+    close_plain_file(file);
     return text;
 }
 
@@ -87,4 +87,33 @@ TEST(TextDecodingTest, WithoutUtf8Mark) {
     EXPECT_EQ(without_utf8_mark("\xEF\xBB\xBF#"), "#");
     EXPECT_EQ(without_utf8_mark("\xEF\xBB"), "\xEF\xBB");
     EXPECT_EQ(without_utf8_mark("#\xEF\xBB\xBF"), "#\xEF\xBB\xBF");
+}
+
+// A file is read to its end as it is when read: the length it had when it was opened only
+// spares the read that would find nothing.
+TEST(TextDecodingTest, PlainFileIsReadToTheEndItHasWhenRead) {
+    const std::string path = make_temp_folder() + "/growing.txt";
+    for (const std::string& first : {std::string(), std::string("#$.\n")}) {
+        SCOPED_TRACE("opened holding " + std::to_string(first.size()) + " bytes");
+        write_file(path, first);
+        PlainFile file;
+        ASSERT_TRUE(open_plain_file(path, file));
+        write_file(path, first + "@*+\n");
+        char buffer[64];
+        EXPECT_EQ(read_plain_file(file, buffer, sizeof buffer), first.size() + 4);
+        EXPECT_EQ(std::string(buffer, first.size() + 4), first + "@*+\n");
+        EXPECT_EQ(read_plain_file(file, buffer, sizeof buffer), 0u);
+        close_plain_file(file);
+    }
+    // Read in pieces smaller than the file, every byte comes once.
+    write_file(path, "0123456789");
+    PlainFile file;
+    ASSERT_TRUE(open_plain_file(path, file));
+    std::string text;
+    char piece[3];
+    while (const std::size_t count = read_plain_file(file, piece, sizeof piece)) {
+        text.append(piece, count);
+    }
+    close_plain_file(file);
+    EXPECT_EQ(text, "0123456789");
 }
