@@ -91,7 +91,7 @@ CollectionReader* open_collection(const char* path) {
     reader->stop = nullptr;
     reader->leave = nullptr;
     reader->takeCells = nullptr;
-    reader->colonLinesOnly = false;
+    reader->markerLinesOnly = false;
     reader->file.position = 0;
     reader->file.length = 0;
     reader->file.endOfFile = false;

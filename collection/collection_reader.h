@@ -83,10 +83,11 @@ struct CollectionReader {
     // level of their own (LevelRead::level then stays null). The cells are the reader's own
     // until the next read.
     std::function<void(const char* cells, int32_t stride, int32_t rows, int32_t cols)> takeCells;
-    // When set, read_next_level_fast hands betweenLine only the lines with a colon, where a
-    // title or author marker can stand, and leaves a level's endLine empty when its end line
-    // has none: for a reader whose caller shows no other line.
-    bool colonLinesOnly = false;
+    // When set, read_next_level_fast hands betweenLine only the lines that hold a title or
+    // author marker (holds_marker), and leaves a level's endLine empty when its end line holds
+    // none: for a reader whose caller shows no other line. The lines are looked at where they
+    // were read, before any copy.
+    bool markerLinesOnly = false;
 };
 
 // True when either request to stop of `reader` is made.

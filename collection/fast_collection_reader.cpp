@@ -10,6 +10,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "collection/markers.h"
+
 namespace {
 
 // The most bytes one line read stores, and the bytes it may look at: those, the line end and
@@ -164,12 +166,10 @@ bool is_level(const Line& line) {
     return (line.allClasses & levelByte) != 0 && (line.anyClasses & wallByte) != 0;
 }
 bool is_blank(const Line& line) { return (line.allClasses & blankByte) != 0; }
-bool has_colon(const Line& line) {
-    return std::memchr(line.bytes, ':', static_cast<std::size_t>(line.textLength)) != nullptr;
-}
 // Whether the reader's caller is given `line`, a line between levels or a level's end line.
 bool is_handed(const CollectionReader* reader, const Line& line) {
-    return !reader->colonLinesOnly || has_colon(line);
+    return !reader->markerLinesOnly || holds_marker(reinterpret_cast<const char*>(line.bytes),
+                                                    static_cast<std::size_t>(line.textLength));
 }
 
 // Makes at least lookAhead bytes available from the read position, or all the file has left.

@@ -31,22 +31,6 @@ std::string html_escape(const char* text) {
     return escaped;
 }
 
-bool holds_marker(const char* text) {
-    // Every marker ends in its colon: each colon of the text is looked back from.
-    static const char* const names[] = {"title", "Title", "TITLE", "author", "Author", "AUTHOR"};
-    for (const char* colon = std::strchr(text, ':'); colon != nullptr;
-         colon = std::strchr(colon + 1, ':')) {
-        const std::size_t before = static_cast<std::size_t>(colon - text);
-        for (const char* name : names) {
-            const std::size_t length = std::strlen(name);
-            if (before >= length && std::memcmp(colon - length, name, length) == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 namespace {
 
 // Room for one whole number as to_chars writes it.

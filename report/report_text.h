@@ -14,8 +14,6 @@ enum ReportTarget {
 
 // Escapes & < > " for the results page.
 std::string html_escape(const char* text);
-// True when `text` holds a title or author marker ("title:", "Author:", ...).
-bool holds_marker(const char* text);
 
 // The head of a match report: the matched count and percentage, the lines and the file.
 std::string match_report_text(ReportTarget target, int64_t matchedCount, double percentage,

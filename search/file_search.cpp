@@ -10,6 +10,7 @@
 #include "base/options.h"
 #include "base/output.h"
 #include "collection/fast_collection_reader.h"
+#include "collection/markers.h"
 #include "grid/normalize.h"
 #include "grid/xsb_symbols.h"
 #include "match/fast_matcher.h"

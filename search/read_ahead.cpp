@@ -24,7 +24,6 @@
 
 #include "base/options.h"
 #include "collection/fast_collection_reader.h"
-#include "report/report_text.h"
 #include "search/file_search.h"
 #include "search/run_state.h"
 #include "search/search_run.h"
@@ -197,18 +196,28 @@ std::size_t keep_text(StepBatch& batch, const char* text) {
     return keep_bytes(batch, text, std::strlen(text) + 1);
 }
 
-void record(StepRecorder& recorder, const ReadStep& step) {
+// Appends a step of `kind` to the batch, for the caller to fill in and then pass to
+// step_recorded. Steps are filled in place, field by field: a step built aside and copied in
+// whole made the copy wait on the stores that had just built it.
+ReadStep& add_step(StepRecorder& recorder, StepKind kind) {
     StepBatch& batch = recorder.batch;
     if (batch.steps.empty()) {
         recorder.begun = std::chrono::steady_clock::now();
         recorder.levelsSinceClock = 0;
     }
-    batch.steps.push_back(step);
+    ReadStep& step = batch.steps.emplace_back();
+    step.kind = kind;
+    return step;
+}
+
+// Hands the batch over once the step added last is filled in, when the batch is full or has
+// been held long enough.
+void step_recorded(StepRecorder& recorder, StepKind kind) {
+    const StepBatch& batch = recorder.batch;
     bool handOver = batch.steps.size() >= batchSteps || batch.bytes.size() >= batchBytes;
     // Reading the clock costs as much as recording a few levels, so it is read every few
     // levels: the wait it adds is the time those take to read from a buffer.
-    if (!handOver && step.kind == stepLevel &&
-        ++recorder.levelsSinceClock == levelsBetweenClockReads) {
+    if (!handOver && kind == stepLevel && ++recorder.levelsSinceClock == levelsBetweenClockReads) {
         recorder.levelsSinceClock = 0;
         handOver = std::chrono::steady_clock::now() - recorder.begun >= batchHold;
     }
@@ -218,15 +227,10 @@ void record(StepRecorder& recorder, const ReadStep& step) {
 }
 
 void record(StepRecorder& recorder, StepKind kind, const char* text = "") {
-    ReadStep step;
-    step.kind = kind;
-    step.text = keep_text(recorder.batch, text);
-    record(recorder, step);
+    const std::size_t kept = keep_text(recorder.batch, text);
+    add_step(recorder, kind).text = kept;
+    step_recorded(recorder, kind);
 }
-
-// True when a search could show `text` after a match: a title or author line, or any line
-// with Debug on.
-bool may_be_shown(const char* text) { return searchOptions.Debug != 0 || holds_marker(text); }
 
 // Reads one collection file into steps, as search_file reads it; true when the walk must end
 // (a row error, or the search takes no more).
@@ -239,22 +243,25 @@ bool read_file(StepRecorder& recorder, const std::string& path) {
     const std::atomic<int>& leave = recorder.queue->leave;
     reader->stop = &runState.stopRequested;
     reader->leave = &leave;
-    // Only lines with a title or author marker can be shown from here on, unless Debug is on.
-    reader->colonLinesOnly = searchOptions.Debug == 0;
+    // A search shows only the lines with a title or author marker after a match, unless Debug
+    // is on, when it shows every line: the reader hands over only the lines that may be shown.
+    reader->markerLinesOnly = searchOptions.Debug == 0;
     record(recorder, stepFileBegins, path.c_str());
     const std::function<void(const char*)> betweenLine = [&recorder](const char* text) {
-        if (may_be_shown(text)) {
-            record(recorder, stepBetweenLine, text);
-        }
+        record(recorder, stepBetweenLine, text);
     };
-    // The step of the level being read: its cells go straight from the reader into the batch.
-    ReadStep step;
-    reader->takeCells = [&recorder, &step](const char* cells, int32_t stride, int32_t rows,
+    // Where the cells of the level being read went: straight from the reader into the batch.
+    struct KeptCells {
+        int32_t rows = 0;
+        int32_t cols = 0;
+        std::size_t offset = 0;
+    } kept;
+    reader->takeCells = [&recorder, &kept](const char* cells, int32_t stride, int32_t rows,
                                            int32_t cols) {
         ByteBlock& bytes = recorder.batch.bytes;
-        step.rows = rows;
-        step.cols = cols;
-        step.cells = bytes.size();
+        kept.rows = rows;
+        kept.cols = cols;
+        kept.offset = bytes.size();
         const std::size_t width = static_cast<std::size_t>(cols);
         char* to = bytes.extend(static_cast<std::size_t>(rows) * width);
         for (int32_t r = 0; r < rows; r++) {
@@ -265,24 +272,33 @@ bool read_file(StepRecorder& recorder, const std::string& path) {
     };
     bool endsWalk = false;
     while (leave == 0) {
-        step = ReadStep();
-        step.result = read_next_level_fast(reader, &step.read, betweenLine);
-        if (step.result == readEndOfFile || step.result == readStopped) {
+        LevelRead read;
+        const ReadResult result = read_next_level_fast(reader, &read, betweenLine);
+        if (result == readEndOfFile || result == readStopped) {
             break;
         }
         StepBatch& batch = recorder.batch;
-        if (step.result != readLevel) {
-            step.kind = stepRowError;
-            step.text = keep_text(batch, step.read.errorText);
-            step.read.errorText = "";
-            record(recorder, step);
+        if (result != readLevel) {
+            const std::size_t text = keep_text(batch, read.errorText);
+            ReadStep& step = add_step(recorder, stepRowError);
+            step.result = result;
+            step.read.errorLine = read.errorLine;
+            step.text = text;
+            step_recorded(recorder, stepRowError);
             endsWalk = true;
             break;
         }
-        step.kind = stepLevel;
-        step.text = keep_text(batch, may_be_shown(step.read.endLine) ? step.read.endLine : "");
-        step.read.endLine = "";
-        record(recorder, step);
+        const std::size_t text = keep_text(batch, read.endLine);
+        ReadStep& step = add_step(recorder, stepLevel);
+        step.read.code = read.code;
+        step.read.firstLine = read.firstLine;
+        step.read.lastLine = read.lastLine;
+        step.read.levelNumber = read.levelNumber;
+        step.rows = kept.rows;
+        step.cols = kept.cols;
+        step.cells = kept.offset;
+        step.text = text;
+        step_recorded(recorder, stepLevel);
     }
     // The reader is kept for the next file: it must not keep pointing into this call.
     reader->takeCells = nullptr;

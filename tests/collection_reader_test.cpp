@@ -89,7 +89,7 @@ protected:
                                         const std::function<void(const char*)>&);
 
     FileRead read_all_with(const std::string& path, ReadFunction read_next,
-                           bool colonLinesOnly = false) {
+                           bool markerLinesOnly = false) {
         FileRead read;
         CollectionReader* reader = open_collection(path.c_str());
         if (reader == nullptr) {
@@ -97,8 +97,8 @@ protected:
             return read;
         }
         // Set only when asked for: a reader kept from the file before must come back without it.
-        if (colonLinesOnly) {
-            reader->colonLinesOnly = true;
+        if (markerLinesOnly) {
+            reader->markerLinesOnly = true;
         }
         const auto betweenLine = [&read](const char* text) { read.between.emplace_back(text); };
         for (;;) {
@@ -368,26 +368,26 @@ TEST_F(CollectionReaderTest, BetweenLineGetsTheSkippedLinesOnly) {
     EXPECT_EQ(read.between, (std::vector<std::string>{"Title: A\n", "\n", "  $ .\n", "   \t\n"}));
 }
 
-TEST_F(CollectionReaderTest, ColonLinesOnlyLeavesOutLinesThatCannotHoldAMarker) {
+TEST_F(CollectionReaderTest, MarkerLinesOnlyLeavesOutLinesWithoutAMarker) {
     const std::string nul(1, '\0');
-    const std::string bytes = "Title: A\nno marker\nx" + nul + ":y\n#####\n#@$.#\n#####\n" +
-                              "Author: B\n####\n#@ #\n####\n; plain end\n";
+    const std::string bytes = "Title: A\nComment: no marker\nx" + nul + "Title:y\n#####\n" +
+                              "#@$.#\n#####\nby AUTHOR: B\n####\n#@ #\n####\n; plain end\n";
     const std::string path = file_with(bytes);
     const FileRead all = read_all_with(path, read_next_level_fast);
-    const FileRead colons = read_all_with(path, read_next_level_fast, true);
-    // A colon after a NUL is not in the line's text.
-    EXPECT_EQ(colons.between, (std::vector<std::string>{"Title: A\n"}));
-    ASSERT_EQ(colons.levels.size(), 2u);
-    EXPECT_EQ(colons.levels[0].endLine, "Author: B\n");
-    EXPECT_EQ(colons.levels[1].endLine, "");
+    const FileRead marked = read_all_with(path, read_next_level_fast, true);
+    // A marker after a NUL is not in the line's text.
+    EXPECT_EQ(marked.between, (std::vector<std::string>{"Title: A\n"}));
+    ASSERT_EQ(marked.levels.size(), 2u);
+    EXPECT_EQ(marked.levels[0].endLine, "by AUTHOR: B\n");
+    EXPECT_EQ(marked.levels[1].endLine, "");
     // Everything else is read as before, line numbers included.
     ASSERT_EQ(all.levels.size(), 2u);
     for (std::size_t i = 0; i < 2; i++) {
-        EXPECT_EQ(colons.levels[i].rows, all.levels[i].rows);
-        EXPECT_EQ(colons.levels[i].firstLine, all.levels[i].firstLine);
-        EXPECT_EQ(colons.levels[i].lastLine, all.levels[i].lastLine);
+        EXPECT_EQ(marked.levels[i].rows, all.levels[i].rows);
+        EXPECT_EQ(marked.levels[i].firstLine, all.levels[i].firstLine);
+        EXPECT_EQ(marked.levels[i].lastLine, all.levels[i].lastLine);
     }
-    EXPECT_EQ(colons.last, readEndOfFile);
+    EXPECT_EQ(marked.last, readEndOfFile);
     // The next file's reader hands every line again.
     EXPECT_EQ(read_all_with(path, read_next_level_fast).between, all.between);
 }
