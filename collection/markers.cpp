@@ -6,6 +6,10 @@
 bool holds_marker(const char* text, std::size_t length) {
     // Every marker ends in its colon: each colon of the text is looked back from.
     static const char* const names[] = {"title", "Title", "TITLE", "author", "Author", "AUTHOR"};
+    // An empty line may come with no bytes at all.
+    if (length == 0) {
+        return false;
+    }
     const char* const end = text + length;
     for (const char* colon = static_cast<const char*>(std::memchr(text, ':', length));
          colon != nullptr;
