@@ -40,8 +40,7 @@ struct FileIdentity {
 struct PlainFile {
     // The system's own: a descriptor or a handle.
     std::intptr_t handle = -1;
-    // The file's length when it was opened, and the bytes read so far: a read that ends at
-    // that length ends the file without one more read to find nothing.
+    // The file's length when it was opened, and the bytes its reader has taken so far.
     std::uint64_t size = 0;
     std::uint64_t offset = 0;
 };
@@ -50,9 +49,9 @@ struct PlainFile {
 // writer would block an ordinary open). False when it cannot be opened or what was opened is
 // no plain file (a folder, a pipe, a device). The caller closes it with close_plain_file.
 bool open_plain_file(const std::string& path, PlainFile& file);
-// Reads into `buffer` until `size` bytes are read or the file ends, as fread does: fewer bytes
-// than asked only at the end of the file or on a read error.
-std::size_t read_plain_file(PlainFile& file, void* buffer, std::size_t size);
+// One read of the system into `buffer`, of at most `size` bytes (an interrupted one is made
+// again): the bytes read, 0 at the end of the file, -1 on an error.
+std::ptrdiff_t read_plain_file(PlainFile& file, void* buffer, std::size_t size);
 void close_plain_file(PlainFile& file);
 // Creates or empties the file at `path` and opens it for writing text, without waiting on it
 // (a named pipe with no reader is refused). Null when it cannot be opened. `plainFile` tells

@@ -80,6 +80,27 @@ std::size_t decode_utf16(const unsigned char* raw, std::size_t& position, std::s
     return stored;
 }
 
+// Reads into `buffer` until `size` bytes are read or the file ends, as fread does: fewer bytes
+// than asked only at the end of the file or on a read error. A short read that reaches the
+// length the file had when it was opened has met its end, without one more read to find
+// nothing; a file that said it was empty (as some system files do, whatever they hold) is read
+// until a read finds nothing.
+std::size_t read_fully(PlainFile& file, unsigned char* buffer, std::size_t size) {
+    std::size_t count = 0;
+    while (count < size) {
+        const std::ptrdiff_t got = read_plain_file(file, buffer + count, size - count);
+        if (got <= 0) {
+            break;
+        }
+        count += static_cast<std::size_t>(got);
+        file.offset += static_cast<std::uint64_t>(got);
+        if (count < size && file.size > 0 && file.offset >= file.size) {
+            break;
+        }
+    }
+    return count;
+}
+
 // Reads more raw bytes behind the ones not yet decoded; false at the end of the file.
 bool refill(PlainFile& file, TextDecoder& decoder) {
     decoder.raw.erase(decoder.raw.begin(),
@@ -87,7 +108,7 @@ bool refill(PlainFile& file, TextDecoder& decoder) {
     decoder.rawPosition = 0;
     const std::size_t kept = decoder.raw.size();
     decoder.raw.resize(kept + rawChunk);
-    const std::size_t count = read_plain_file(file, decoder.raw.data() + kept, rawChunk);
+    const std::size_t count = read_fully(file, decoder.raw.data() + kept, rawChunk);
     decoder.raw.resize(kept + count);
     // A short read has met the end of the file (or an error): reading on would find nothing.
     if (count < rawChunk) {
@@ -135,7 +156,7 @@ std::size_t read_decoded(PlainFile& file, TextDecoder& decoder, unsigned char* b
         // common kind, they are then already where they belong.
         std::size_t count = 0;
         while (count < 3 && !decoder.endOfFile) {
-            const std::size_t got = read_plain_file(file, buffer + count, size - count);
+            const std::size_t got = read_fully(file, buffer + count, size - count);
             decoder.endOfFile = got < size - count;
             count += got;
         }
@@ -158,7 +179,7 @@ std::size_t read_decoded(PlainFile& file, TextDecoder& decoder, unsigned char* b
             decoder.rawPosition += count;
             return count;
         }
-        const std::size_t count = decoder.endOfFile ? 0 : read_plain_file(file, buffer, size);
+        const std::size_t count = decoder.endOfFile ? 0 : read_fully(file, buffer, size);
         decoder.endOfFile = count < size;
         return count;
     }

@@ -37,27 +37,13 @@ bool open_plain_file(const std::string& path, PlainFile& file) {
     return true;
 }
 
-std::size_t read_plain_file(PlainFile& file, void* buffer, std::size_t size) {
-    unsigned char* const bytes = static_cast<unsigned char*>(buffer);
-    std::size_t count = 0;
-    while (count < size) {
-        const ssize_t got = read(static_cast<int>(file.handle), bytes + count, size - count);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        count += static_cast<std::size_t>(got);
-        file.offset += static_cast<std::uint64_t>(got);
-        // A short read that reaches the length the file had when it was opened has met its end.
-        // A file that said it was empty (as some system files do, whatever they hold) is read
-        // until a read finds nothing.
-        if (count < size && file.size > 0 && file.offset >= file.size) {
-            break;
+std::ptrdiff_t read_plain_file(PlainFile& file, void* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = read(static_cast<int>(file.handle), buffer, size);
+        if (got >= 0 || errno != EINTR) {
+            return got < 0 ? -1 : static_cast<std::ptrdiff_t>(got);
         }
     }
-    return count;
 }
 
 void close_plain_file(PlainFile& file) {

@@ -25,26 +25,14 @@ bool open_plain_file(const std::string& path, PlainFile& file) {
     return true;
 }
 
-std::size_t read_plain_file(PlainFile& file, void* buffer, std::size_t size) {
-    const HANDLE handle = reinterpret_cast<HANDLE>(file.handle);
-    unsigned char* const bytes = static_cast<unsigned char*>(buffer);
-    std::size_t count = 0;
-    while (count < size) {
-        // ReadFile takes at most a DWORD of bytes at a time.
-        const std::size_t left = size - count;
-        const DWORD asked = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
-        DWORD got = 0;
-        if (!ReadFile(handle, bytes + count, asked, &got, nullptr) || got == 0) {
-            break;
-        }
-        count += got;
-        file.offset += got;
-        // A short read that reaches the length the file had when it was opened has met its end.
-        if (count < size && file.size > 0 && file.offset >= file.size) {
-            break;
-        }
+std::ptrdiff_t read_plain_file(PlainFile& file, void* buffer, std::size_t size) {
+    // ReadFile takes at most a DWORD of bytes at a time.
+    const DWORD asked = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(file.handle), buffer, asked, &got, nullptr)) {
+        return -1;
     }
-    return count;
+    return static_cast<std::ptrdiff_t>(got);
 }
 
 void close_plain_file(PlainFile& file) {

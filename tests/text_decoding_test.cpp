@@ -100,9 +100,10 @@ TEST(TextDecodingTest, PlainFileIsReadToTheEndItHasWhenRead) {
         ASSERT_TRUE(open_plain_file(path, file));
         write_file(path, first + "@*+\n");
         char buffer[64];
-        EXPECT_EQ(read_plain_file(file, buffer, sizeof buffer), first.size() + 4);
+        EXPECT_EQ(read_plain_file(file, buffer, sizeof buffer),
+                  static_cast<std::ptrdiff_t>(first.size() + 4));
         EXPECT_EQ(std::string(buffer, first.size() + 4), first + "@*+\n");
-        EXPECT_EQ(read_plain_file(file, buffer, sizeof buffer), 0u);
+        EXPECT_EQ(read_plain_file(file, buffer, sizeof buffer), 0);
         close_plain_file(file);
     }
     // Read in pieces smaller than the file, every byte comes once.
@@ -111,8 +112,8 @@ TEST(TextDecodingTest, PlainFileIsReadToTheEndItHasWhenRead) {
     ASSERT_TRUE(open_plain_file(path, file));
     std::string text;
     char piece[3];
-    while (const std::size_t count = read_plain_file(file, piece, sizeof piece)) {
-        text.append(piece, count);
+    for (std::ptrdiff_t count; (count = read_plain_file(file, piece, sizeof piece)) > 0;) {
+        text.append(piece, static_cast<std::size_t>(count));
     }
     close_plain_file(file);
     EXPECT_EQ(text, "0123456789");
