@@ -43,11 +43,15 @@ struct PlainFile {
     // The file's length when it was opened, and the bytes its reader has taken so far.
     std::uint64_t size = 0;
     std::uint64_t offset = 0;
+    // Which file was opened, as file_identity tells it.
+    FileIdentity identity;
 };
 
 // Opens the plain file at `path` for reading, without waiting on it (a named pipe with no
 // writer would block an ordinary open). False when it cannot be opened or what was opened is
 // no plain file (a folder, a pipe, a device). The caller closes it with close_plain_file.
+// The file's length and identity are taken from the opened file, with no second look-up of
+// its path.
 bool open_plain_file(const std::string& path, PlainFile& file);
 // One read of the system into `buffer`, of at most `size` bytes (an interrupted one is made
 // again): the bytes read, 0 at the end of the file, -1 on an error.

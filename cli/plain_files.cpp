@@ -34,6 +34,8 @@ bool open_plain_file(const std::string& path, PlainFile& file) {
     file.handle = fd;
     file.size = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
     file.offset = 0;
+    file.identity.device = static_cast<std::uint64_t>(status.st_dev);
+    file.identity.file = static_cast<std::uint64_t>(status.st_ino);
     return true;
 }
 

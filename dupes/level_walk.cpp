@@ -15,9 +15,9 @@ RowError row_error_of(ReadResult result) {
                                       : levelTooTall;
 }
 
-// Reads one collection file; true when a row error ends the walk.
-bool read_file(const std::string& path, const WalkCalls& calls, WalkOutcome& outcome) {
-    CollectionReader* reader = open_collection(path.c_str());
+// Reads one collection file, opened by the walk; true when a row error ends the walk.
+bool read_file(const std::string& path, CollectionReader* reader, const WalkCalls& calls,
+               WalkOutcome& outcome) {
     if (reader == nullptr) {
         calls.skipped("cannot open \"" + path + "\"");
         return false;
@@ -61,8 +61,9 @@ bool read_file(const std::string& path, const WalkCalls& calls, WalkOutcome& out
 WalkOutcome walk_collections(Frontend* frontend, const std::string& folder,
                              const WalkCalls& calls) {
     WalkOutcome outcome;
-    walk_collection_files(frontend, folder, [&calls, &outcome](const std::string& path) {
-        return read_file(path, calls, outcome);
-    });
+    walk_collection_files(frontend, folder,
+                          [&calls, &outcome](const std::string& path, CollectionReader* reader) {
+                              return read_file(path, reader, calls, outcome);
+                          });
     return outcome;
 }

@@ -246,8 +246,11 @@ std::string open_error_text(const char* path) {
 }
 
 FileOutcome search_file(Frontend* frontend, const char* path) {
+    return search_opened_file(frontend, path, open_collection(path));
+}
+
+FileOutcome search_opened_file(Frontend* frontend, const char* path, CollectionReader* reader) {
     FileSearch file;
-    CollectionReader* reader = open_collection(path);
     if (reader == nullptr) {
         append_output(frontend, open_error_text(path).c_str());
         return fileDone;

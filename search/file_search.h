@@ -40,6 +40,9 @@ std::string open_error_text(const char* path);
 // Searches the collection file at `path` with the run's pattern and the user's options,
 // reporting into the output pane of `frontend` and into the results file.
 FileOutcome search_file(Frontend* frontend, const char* path);
+// Searches it as search_file does, from `reader`, the file opened by open_collection (null
+// when it could not be opened), and closes the reader.
+FileOutcome search_opened_file(Frontend* frontend, const char* path, CollectionReader* reader);
 
 // The steps of one file's search, in the order its reader meets them. search_file takes them
 // from its own reader; the search that reads ahead takes them as the reading thread recorded

@@ -232,10 +232,9 @@ void record(StepRecorder& recorder, StepKind kind, const char* text = "") {
     step_recorded(recorder, kind);
 }
 
-// Reads one collection file into steps, as search_file reads it; true when the walk must end
-// (a row error, or the search takes no more).
-bool read_file(StepRecorder& recorder, const std::string& path) {
-    CollectionReader* reader = open_collection(path.c_str());
+// Reads one collection file, opened by the walk, into steps, as search_opened_file reads it;
+// true when the walk must end (a row error, or the search takes no more).
+bool read_file(StepRecorder& recorder, const std::string& path, CollectionReader* reader) {
     if (reader == nullptr) {
         record(recorder, stepSay, open_error_text(path.c_str()).c_str());
         return false;
@@ -319,7 +318,9 @@ void read_tree(StepQueue* queue, const std::string& folder) {
         record(recorder, stepTitle, path.c_str());
     };
     steps.say = [&recorder](const std::string& text) { record(recorder, stepSay, text.c_str()); };
-    steps.file = [&recorder](const std::string& path) { return read_file(recorder, path); };
+    steps.file = [&recorder](const std::string& path, CollectionReader* reader) {
+        return read_file(recorder, path, reader);
+    };
     steps.entryEnds = [&recorder, queue] {
         record(recorder, stepEntryEnds);
         return runState.stopRequested != 0 || queue->leave != 0;

@@ -34,13 +34,11 @@ bool join_path(const WalkSteps& steps, const std::string& folder, const std::str
     return true;
 }
 
-// True when `path` is a file the run itself writes: searching it would find again every match
-// written there, without end.
-bool is_own_file(const std::string& path) {
-    FileIdentity identity;
-    if (runState.ownFiles.empty() || !file_identity(path, identity)) {
-        return false;
-    }
+// True when the opened file is one the run itself writes: searching it would find again every
+// match written there, without end. The identity comes from the opened file: a look-up of
+// its path would cost a second walk of it for every file.
+bool is_own_file(const CollectionReader* reader) {
+    const FileIdentity& identity = reader->file.file.identity;
     for (const FileIdentity& own : runState.ownFiles) {
         if (own.device == identity.device && own.file == identity.file) {
             return true;
@@ -120,11 +118,13 @@ bool walk_tree(const std::string& folder, const WalkSteps& steps) {
         } else if (is_collection_file_name(entry.name) &&
                    join_path(steps, folder, entry.name, path)) {
             steps.title(path);
-            if (is_own_file(path)) {
+            CollectionReader* reader = open_collection(path.c_str());
+            if (reader != nullptr && is_own_file(reader)) {
+                close_collection(reader);
                 steps.say(
                     output_format("Not searched: this search writes to \"%s\"\r\n", path.c_str()));
             } else {
-                endsRun = steps.file(path);
+                endsRun = steps.file(path, reader);
             }
         }
         if (endsRun) {
@@ -137,8 +137,9 @@ bool walk_tree(const std::string& folder, const WalkSteps& steps) {
     return false;
 }
 
-bool walk_collection_files(Frontend* frontend, const std::string& folder,
-                           const std::function<bool(const std::string& path)>& file) {
+bool walk_collection_files(
+    Frontend* frontend, const std::string& folder,
+    const std::function<bool(const std::string& path, CollectionReader* reader)>& file) {
     WalkSteps steps;
     steps.title = [frontend](const std::string& path) { show_path_title(frontend, path); };
     steps.say = [frontend](const std::string& text) { append_output(frontend, text.c_str()); };
@@ -155,9 +156,10 @@ bool search_folder(Frontend* frontend, const std::string& folder) {
         search_folder_read_ahead(frontend, folder, &endsRun)) {
         return endsRun;
     }
-    return walk_collection_files(frontend, folder, [frontend](const std::string& path) {
-        return search_file(frontend, path.c_str()) == fileEndsRun;
-    });
+    return walk_collection_files(
+        frontend, folder, [frontend](const std::string& path, CollectionReader* reader) {
+            return search_opened_file(frontend, path.c_str(), reader) == fileEndsRun;
+        });
 }
 
 void search_thread() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/platform.h"
+#include "collection/collection_reader.h"
 
 // The body of the worker thread: heads the results file, walks runState.searchPath, winds the
 // run down and clears searchRunning as its last step. Entered with searchRunning set.
@@ -19,8 +20,9 @@ struct WalkSteps {
     std::function<void(const std::string& path)> title;
     // A line for the output pane (a path too long, a file the run writes), with its line end.
     std::function<void(const std::string& text)> say;
-    // A collection file to search; true when the walk must end.
-    std::function<bool(const std::string& path)> file;
+    // A collection file to search, opened by the walk (null when it cannot be opened); the
+    // step closes it. True when the walk must end.
+    std::function<bool(const std::string& path, CollectionReader* reader)> file;
     // An entry is done; true when the walk must stop (a stop was requested).
     std::function<bool()> entryEnds;
 };
@@ -31,8 +33,9 @@ bool walk_tree(const std::string& folder, const WalkSteps& steps);
 // Walks `folder` as walk_tree does, showing each path as the title and saying what is skipped
 // in the output pane of `frontend`, and calling `file` for every collection file; stops early,
 // returning false, when a stop is requested.
-bool walk_collection_files(Frontend* frontend, const std::string& folder,
-                           const std::function<bool(const std::string& path)>& file);
+bool walk_collection_files(
+    Frontend* frontend, const std::string& folder,
+    const std::function<bool(const std::string& path, CollectionReader* reader)>& file);
 // Shows `path` as the title of the front end's window while it is searched.
 void show_path_title(Frontend* frontend, const std::string& path);
 // True when `name` ends in "txt", "xsb" or "sok" (case-sensitive).

@@ -14,14 +14,20 @@ bool open_plain_file(const std::string& path, PlainFile& file) {
     if (handle == INVALID_HANDLE_VALUE) {
         return false;
     }
-    LARGE_INTEGER size;
-    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) {
+    // One query gives the length and the identity.
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileType(handle) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(handle, &information)) {
         CloseHandle(handle);
         return false;
     }
     file.handle = reinterpret_cast<std::intptr_t>(handle);
-    file.size = size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+    file.size =
+        (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
     file.offset = 0;
+    file.identity.device = information.dwVolumeSerialNumber;
+    file.identity.file =
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
     return true;
 }
 

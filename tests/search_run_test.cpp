@@ -289,18 +289,24 @@ TEST_F(SearchRunTest, FilesThatAreNoLongerPlainFilesAreReportedAndPassedOver) {
 }
 
 // The run never searches a file it writes itself, its results file or the file its output goes
-// to, whatever the name: it would find there again every match it wrote, without end.
+// to, whatever the name (another link to the results file too): it would find there again
+// every match it wrote, without end.
 TEST_F(SearchRunTest, FilesTheRunWritesAreNotSearched) {
     const std::string first = put("a.txt");
-    const std::string results = root_ + "/results.txt";
+    const std::string results = put("results.txt", "");
     const std::string output = put("output.sok", "");
+    const std::string alias = root_ + "/z.xsb";
+    std::error_code linked;
+    fs::create_hard_link(fs::u8path(results), fs::u8path(alias), linked);
     runState.resultsPath = results;
     recorded.outputFile = output;
     run();
-    EXPECT_EQ(recorded.output, beginLine + room_report(first) + roomRendering +
-                                   ("Not searched: this search writes to \"" + output + "\"\r\n") +
-                                   ("Not searched: this search writes to \"" + results + "\"\r\n") +
-                                   endLine);
+    EXPECT_EQ(recorded.output,
+              beginLine + room_report(first) + roomRendering +
+                  ("Not searched: this search writes to \"" + output + "\"\r\n") +
+                  ("Not searched: this search writes to \"" + results + "\"\r\n") +
+                  (linked ? "" : "Not searched: this search writes to \"" + alias + "\"\r\n") +
+                  endLine);
     EXPECT_EQ(read_text_file(results).find("<p>(Level 1",
                                            read_text_file(results).find("<p>(Level 1") + 1),
               std::string::npos);
