@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -30,7 +31,7 @@
 
 namespace {
 
-enum StepKind {
+enum StepKind : uint8_t {
     // `text`: the path of a folder or file entered, to show as the title.
     stepTitle,
     // `text`: a line for the output pane, with its line end.
@@ -52,20 +53,43 @@ enum StepKind {
     stepWalkEnds,
 };
 
-// One step; its texts and cells lie in the bytes of its batch, at the offsets given.
+// One step; its texts and cells lie in the bytes of its batch, at the offsets given. A step
+// fills one cache line: the search's thread reads every step that the reading thread wrote,
+// and the reading thread writes them again when the batch comes back.
 struct ReadStep {
-    StepKind kind = stepWalkEnds;
-    ReadResult result = readLevel;
-    // Without its level, end line and error text, which are kept in the batch's bytes.
-    LevelRead read;
+    // What the reader said of a level (the level itself, its end line and the error text are
+    // kept in the batch's bytes).
+    int64_t firstLine = 0;
+    int64_t lastLine = 0;
+    int64_t levelNumber = 0;
+    int64_t errorLine = 0;
+    std::size_t cells = 0;
+    // A NUL-ended text, or noText for an empty one.
+    std::size_t text = 0;
     int32_t rows = 0;
     int32_t cols = 0;
-    std::size_t cells = 0;
-    // A NUL-ended text.
-    std::size_t text = 0;
     // A level the reading thread matched: its outcome's index in the batch's matches.
     int32_t matched = -1;
+    StepKind kind = stepWalkEnds;
+    // A ReadResult and a LevelCheck.
+    uint8_t result = readLevel;
+    uint8_t code = levelValid;
 };
+static_assert(sizeof(ReadStep) <= 64, "a step fills at most one cache line");
+
+// The offset of an empty text: most levels have no end line to show.
+constexpr std::size_t noText = ~std::size_t{0};
+
+// What the reader said of the level or row error of `step`, without the level and the texts.
+LevelRead level_read_of(const ReadStep& step) {
+    LevelRead read;
+    read.code = static_cast<LevelCheck>(step.code);
+    read.firstLine = step.firstLine;
+    read.lastLine = step.lastLine;
+    read.levelNumber = step.levelNumber;
+    read.errorLine = step.errorLine;
+    return read;
+}
 
 // Bytes appended at the end of one block that grows as needed and is kept from one use to the
 // next. Unlike a vector, it leaves the room it adds unwritten for the caller to fill.
@@ -145,7 +169,7 @@ void match_ahead(StepRecorder& recorder, bool all) {
     while (recorder.nextToMatch < batch.steps.size() && queue.leave == 0 &&
            (all || queue.queued.load(std::memory_order_relaxed) >= queuedBatches)) {
         ReadStep& step = batch.steps[recorder.nextToMatch++];
-        if (step.kind != stepLevel || !is_level_searched(step.read)) {
+        if (step.kind != stepLevel || !is_level_searched(level_read_of(step))) {
             continue;
         }
         // Normalize works in the batch's bytes and may make the level smaller.
@@ -193,7 +217,7 @@ std::size_t keep_bytes(StepBatch& batch, const char* from, std::size_t size) {
 }
 
 std::size_t keep_text(StepBatch& batch, const char* text) {
-    return keep_bytes(batch, text, std::strlen(text) + 1);
+    return text[0] == '\0' ? noText : keep_bytes(batch, text, std::strlen(text) + 1);
 }
 
 // Appends a step of `kind` to the batch, for the caller to fill in and then pass to
@@ -280,8 +304,8 @@ bool read_file(StepRecorder& recorder, const std::string& path, CollectionReader
         if (result != readLevel) {
             const std::size_t text = keep_text(batch, read.errorText);
             ReadStep& step = add_step(recorder, stepRowError);
-            step.result = result;
-            step.read.errorLine = read.errorLine;
+            step.result = static_cast<uint8_t>(result);
+            step.errorLine = read.errorLine;
             step.text = text;
             step_recorded(recorder, stepRowError);
             endsWalk = true;
@@ -289,10 +313,10 @@ bool read_file(StepRecorder& recorder, const std::string& path, CollectionReader
         }
         const std::size_t text = keep_text(batch, read.endLine);
         ReadStep& step = add_step(recorder, stepLevel);
-        step.read.code = read.code;
-        step.read.firstLine = read.firstLine;
-        step.read.lastLine = read.lastLine;
-        step.read.levelNumber = read.levelNumber;
+        step.code = static_cast<uint8_t>(read.code);
+        step.firstLine = read.firstLine;
+        step.lastLine = read.lastLine;
+        step.levelNumber = read.levelNumber;
         step.rows = kept.rows;
         step.cols = kept.cols;
         step.cells = kept.offset;
@@ -357,7 +381,8 @@ struct StepSearch {
 };
 
 void take_step(StepSearch& search, const ReadStep& step, StepBatch& batch) {
-    char* const text = batch.bytes.data() + step.text;
+    char empty[1] = {'\0'};
+    char* const text = step.text == noText ? empty : batch.bytes.data() + step.text;
     switch (step.kind) {
         case stepTitle:
             show_path_title(search.frontend, text);
@@ -380,7 +405,7 @@ void take_step(StepSearch& search, const ReadStep& step, StepBatch& batch) {
             if (!search.leavingFile) {
                 // The level is searched in the batch's bytes, which Normalize may change.
                 Level level = {batch.bytes.data() + step.cells, step.rows, step.cols};
-                LevelRead read = step.read;
+                LevelRead read = level_read_of(step);
                 read.level = &level;
                 read.endLine = text;
                 const LevelMatch* matched =
@@ -392,10 +417,10 @@ void take_step(StepSearch& search, const ReadStep& step, StepBatch& batch) {
             break;
         case stepRowError:
             if (!search.leavingFile) {
-                LevelRead read = step.read;
+                LevelRead read = level_read_of(step);
                 read.errorText = text;
-                take_row_error(search.frontend, search.path.c_str(), read, step.result,
-                               search.file);
+                take_row_error(search.frontend, search.path.c_str(), read,
+                               static_cast<ReadResult>(step.result), search.file);
                 search.leavingFile = true;
             }
             break;
