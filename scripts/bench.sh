@@ -12,10 +12,15 @@
 # without it or with --generated, a deterministic generated tree of --levels levels (200,000).
 # Every timed run must read the same number of levels, and the outputs of the fast and the
 # literal runs of each class must be identical (checked on the first round).
+#
+# A machine's speed may drift by a tenth or more from one minute to the next (a virtual
+# machine's does), so each ratio is taken within a round: a read-only pass runs right before
+# each class, and a class's ratios are the medians over the rounds of its time over the pass
+# beside it (and of the literal run's time over the fast run's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=3
+runs=5
 generated=0
 levels=200000
 reference=1
@@ -117,6 +122,7 @@ for ((round = 1; round <= runs; round++)); do
     ((reference)) && run read-ref "$round" "${search[@]}" --read-only --reference-matcher -p '#' "$tree"
     for entry in "${classes[@]}"; do
         IFS='|' read -r key _ file options <<<"$entry"
+        run "read-$key" "$round" "${search[@]}" --read-only -p '#' "$tree"
         # shellcheck disable=SC2086
         run "$key" "$round" "${search[@]}" $options -f "$patterns/$file" "$tree"
         # shellcheck disable=SC2086
@@ -172,7 +178,18 @@ echo "== the matcher alone" >&2
 us() { echo "${times[$1]}" | median; }
 cat_us=$(us cat)
 native_us=$(us native)
+# Every read-only pass of the run, the ones beside the classes too.
+all_read=${times[read]}
+for entry in "${classes[@]}"; do
+    all_read+=${times[read-${entry%%|*}]}
+done
+times[read]=$all_read
 read_us=$(us read)
+# paired A B: the median over the rounds of A's time over B's time in the same round.
+paired() {
+    paste <(echo "${times[$1]}" | tr ' ' '\n' | grep .) <(echo "${times[$2]}" | tr ' ' '\n' | grep .) |
+        awk '{print $1 / $2}' | median
+}
 
 echo
 echo "Tree: $tree_name: $expected levels, $(awk -v b="$bytes" 'BEGIN {printf "%.1f", b / 1e6}') MB" \
@@ -185,17 +202,21 @@ printf '|%s|%s:|%s:|%s:|%s:|%s:|%s:|%s:|%s:|%s:|\n' "$(printf -- '-%.0s' $(seq 3
     "$(printf -- '-%.0s' $(seq 8))" "$(printf -- '-%.0s' $(seq 8))" "$(printf -- '-%.0s' $(seq 9))" \
     "$(printf -- '-%.0s' $(seq 9))" "$(printf -- '-%.0s' $(seq 9))" "$(printf -- '-%.0s' $(seq 8))"
 row() {
-    local label="$1" key="$2" literal="${3:-}" matcher="${4:-}" one=""
+    local label="$1" key="$2" literal="${3:-}" matcher="${4:-}" one="" overRead
     local t
     t=$(us "$key")
-    if [[ -n "${times[$key-one]:-}" ]]; then
-        one=$(awk -v t="$(us "$key-one")" -v r="$read_us" 'BEGIN {printf "%.2f", t / r}')
+    overRead=$(awk -v t="$t" -v r="$read_us" 'BEGIN {print t / r}')
+    if [[ -n "${times[read-$key]:-}" ]]; then
+        overRead=$(paired "$key" "read-$key")
     fi
-    LABEL="$label" awk -v t="$t" -v n="$expected" -v b="$bytes" -v r="$read_us" -v c="$cat_us" \
+    if [[ -n "${times[$key-one]:-}" ]]; then
+        one=$(printf '%.2f' "$(paired "$key-one" "read-$key")")
+    fi
+    LABEL="$label" awk -v t="$t" -v n="$expected" -v b="$bytes" -v x="$overRead" -v c="$cat_us" \
         -v one="$one" -v lit="$literal" -v m="$matcher" -v p="${peaks[$key]:-}" 'BEGIN {
         l = ENVIRON["LABEL"]
         printf "| %-36s | %8.3f | %9.0f | %7.1f | %7.2f | %7.2f | %8s | %8s | %8s | %7s |\n",
-            l, t / 1e6, n / (t / 1e6), b / 1e6 / (t / 1e6), t / r, t / c, one, lit, m, p }'
+            l, t / 1e6, n / (t / 1e6), b / 1e6 / (t / 1e6), x, t / c, one, lit, m, p }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1fx", a / b}'; }
 matcher_ratio() {
@@ -216,13 +237,14 @@ for entry in "${classes[@]}"; do
     IFS='|' read -r key label _ _ <<<"$entry"
     literal=""
     if ((reference)); then
-        literal=$(ratio "$(us "$key-ref")" "$(us "$key")")
+        literal=$(printf '%.1fx' "$(paired "$key-ref" "$key")")
     fi
     row "$label" "$key" "$literal" "$(matcher_ratio "$key")"
 done
 echo
-echo "x read, x cat: time over the read-only pass and over cat | wc -l; the search reads ahead on"
-echo "a second thread. 1 thread: the same search on one thread (--one-thread) over the read-only"
-echo "pass. literal: the whole search with the literal reader and matcher (on one thread) over the"
-echo "same with the fast ones. matcher: the matcher"
-echo "alone, literal over fast in CPU time (Google Benchmark, medians of 3, on the levels of the same tree)."
+echo "x read: time over the read-only pass run just before it, median over the rounds; the search"
+echo "reads ahead on a second thread. x cat: median time over that of cat | wc -l. 1 thread: the same"
+echo "search on one thread (--one-thread) over the read-only pass beside it. literal: the whole search"
+echo "with the literal reader and matcher (on one thread) over the same with the fast ones, in each"
+echo "round. matcher: the matcher alone, literal over fast in CPU time (Google Benchmark, medians"
+echo "of 3, on the levels of the same tree)."
