@@ -43,15 +43,11 @@ struct PlainFile {
     // The file's length when it was opened, and the bytes its reader has taken so far.
     std::uint64_t size = 0;
     std::uint64_t offset = 0;
-    // Which file was opened, as file_identity tells it.
-    FileIdentity identity;
 };
 
 // Opens the plain file at `path` for reading, without waiting on it (a named pipe with no
 // writer would block an ordinary open). False when it cannot be opened or what was opened is
 // no plain file (a folder, a pipe, a device). The caller closes it with close_plain_file.
-// The file's length and identity are taken from the opened file, with no second look-up of
-// its path.
 bool open_plain_file(const std::string& path, PlainFile& file);
 // One read of the system into `buffer`, of at most `size` bytes (an interrupted one is made
 // again): the bytes read, 0 at the end of the file, -1 on an error.
@@ -63,6 +59,8 @@ void close_plain_file(PlainFile& file);
 std::FILE* create_text_file(const std::string& path, bool* plainFile);
 // The identity of the file at `path` (links followed); false when there is none.
 bool file_identity(const std::string& path, FileIdentity& identity);
+// The identity of an opened plain file, asked of the file itself rather than of its path.
+bool plain_file_identity(const PlainFile& file, FileIdentity& identity);
 // The identity of the file that the output of `frontend` is written to, when it is written to a
 // file (a redirected standard output); false otherwise.
 bool output_file_identity(Frontend* frontend, FileIdentity& identity);

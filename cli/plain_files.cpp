@@ -34,8 +34,6 @@ bool open_plain_file(const std::string& path, PlainFile& file) {
     file.handle = fd;
     file.size = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
     file.offset = 0;
-    file.identity.device = static_cast<std::uint64_t>(status.st_dev);
-    file.identity.file = static_cast<std::uint64_t>(status.st_ino);
     return true;
 }
 
@@ -68,12 +66,29 @@ std::FILE* create_text_file(const std::string& path, bool* plainFile) {
     return stream_of(fd, "w");
 }
 
+namespace {
+
+void take_identity(const struct stat& status, FileIdentity& identity) {
+    identity.device = static_cast<std::uint64_t>(status.st_dev);
+    identity.file = static_cast<std::uint64_t>(status.st_ino);
+}
+
+}  // namespace
+
 bool file_identity(const std::string& path, FileIdentity& identity) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0) {
         return false;
     }
-    identity.device = static_cast<std::uint64_t>(status.st_dev);
-    identity.file = static_cast<std::uint64_t>(status.st_ino);
+    take_identity(status, identity);
+    return true;
+}
+
+bool plain_file_identity(const PlainFile& file, FileIdentity& identity) {
+    struct stat status;
+    if (fstat(static_cast<int>(file.handle), &status) != 0) {
+        return false;
+    }
+    take_identity(status, identity);
     return true;
 }

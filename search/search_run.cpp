@@ -35,10 +35,13 @@ bool join_path(const WalkSteps& steps, const std::string& folder, const std::str
 }
 
 // True when the opened file is one the run itself writes: searching it would find again every
-// match written there, without end. The identity comes from the opened file: a look-up of
+// match written there, without end. The identity is asked of the opened file: a look-up of
 // its path would cost a second walk of it for every file.
 bool is_own_file(const CollectionReader* reader) {
-    const FileIdentity& identity = reader->file.file.identity;
+    FileIdentity identity;
+    if (runState.ownFiles.empty() || !plain_file_identity(reader->file.file, identity)) {
+        return false;
+    }
     for (const FileIdentity& own : runState.ownFiles) {
         if (own.device == identity.device && own.file == identity.file) {
             return true;

@@ -14,20 +14,14 @@ bool open_plain_file(const std::string& path, PlainFile& file) {
     if (handle == INVALID_HANDLE_VALUE) {
         return false;
     }
-    // One query gives the length and the identity.
-    BY_HANDLE_FILE_INFORMATION information;
-    if (GetFileType(handle) != FILE_TYPE_DISK ||
-        !GetFileInformationByHandle(handle, &information)) {
+    LARGE_INTEGER size;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) {
         CloseHandle(handle);
         return false;
     }
     file.handle = reinterpret_cast<std::intptr_t>(handle);
-    file.size =
-        (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+    file.size = size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
     file.offset = 0;
-    file.identity.device = information.dwVolumeSerialNumber;
-    file.identity.file =
-        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
     return true;
 }
 
@@ -57,6 +51,21 @@ std::FILE* create_text_file(const std::string& path, bool* plainFile) {
     return file;
 }
 
+namespace {
+
+bool handle_identity(HANDLE handle, FileIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileInformationByHandle(handle, &information) == 0) {
+        return false;
+    }
+    identity.device = information.dwVolumeSerialNumber;
+    identity.file =
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    return true;
+}
+
+}  // namespace
+
 bool file_identity(const std::string& path, FileIdentity& identity) {
     HANDLE handle =
         CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -64,13 +73,11 @@ bool file_identity(const std::string& path, FileIdentity& identity) {
     if (handle == INVALID_HANDLE_VALUE) {
         return false;
     }
-    BY_HANDLE_FILE_INFORMATION information;
-    const bool known = GetFileInformationByHandle(handle, &information) != 0;
+    const bool known = handle_identity(handle, identity);
     CloseHandle(handle);
-    if (known) {
-        identity.device = information.dwVolumeSerialNumber;
-        identity.file = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
-                        information.nFileIndexLow;
-    }
     return known;
+}
+
+bool plain_file_identity(const PlainFile& file, FileIdentity& identity) {
+    return handle_identity(reinterpret_cast<HANDLE>(file.handle), identity);
 }
