@@ -43,6 +43,9 @@ struct PlainFile {
     // The file's length when it was opened, and the bytes its reader has taken so far.
     std::uint64_t size = 0;
     std::uint64_t offset = 0;
+    // The file's identity where the open's own checks give it for free (POSIX's fstat); read
+    // it through plain_file_identity.
+    FileIdentity identity;
 };
 
 // Opens the plain file at `path` for reading, without waiting on it (a named pipe with no

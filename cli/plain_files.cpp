@@ -18,6 +18,11 @@ std::FILE* stream_of(int fd, const char* mode) {
     return file;
 }
 
+void take_identity(const struct stat& status, FileIdentity& identity) {
+    identity.device = static_cast<std::uint64_t>(status.st_dev);
+    identity.file = static_cast<std::uint64_t>(status.st_ino);
+}
+
 }  // namespace
 
 bool open_plain_file(const std::string& path, PlainFile& file) {
@@ -34,6 +39,7 @@ bool open_plain_file(const std::string& path, PlainFile& file) {
     file.handle = fd;
     file.size = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
     file.offset = 0;
+    take_identity(status, file.identity);
     return true;
 }
 
@@ -66,15 +72,6 @@ std::FILE* create_text_file(const std::string& path, bool* plainFile) {
     return stream_of(fd, "w");
 }
 
-namespace {
-
-void take_identity(const struct stat& status, FileIdentity& identity) {
-    identity.device = static_cast<std::uint64_t>(status.st_dev);
-    identity.file = static_cast<std::uint64_t>(status.st_ino);
-}
-
-}  // namespace
-
 bool file_identity(const std::string& path, FileIdentity& identity) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0) {
@@ -85,10 +82,7 @@ bool file_identity(const std::string& path, FileIdentity& identity) {
 }
 
 bool plain_file_identity(const PlainFile& file, FileIdentity& identity) {
-    struct stat status;
-    if (fstat(static_cast<int>(file.handle), &status) != 0) {
-        return false;
-    }
-    take_identity(status, identity);
+    // The fstat of the open gave it.
+    identity = file.identity;
     return true;
 }

@@ -381,8 +381,7 @@ struct StepSearch {
 };
 
 void take_step(StepSearch& search, const ReadStep& step, StepBatch& batch) {
-    char empty[1] = {'\0'};
-    char* const text = step.text == noText ? empty : batch.bytes.data() + step.text;
+    const char* const text = step.text == noText ? "" : batch.bytes.data() + step.text;
     switch (step.kind) {
         case stepTitle:
             show_path_title(search.frontend, text);
