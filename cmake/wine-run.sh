@@ -2,9 +2,10 @@
 # Runs a Windows program under Wine in Boxhound's own Wine prefix, quietly, and passes its exit
 # status on. BOXHOUND_WINEPREFIX chooses the prefix (default: ~/.cache/boxhound/wine).
 #
-# The prefix is a 64-bit one made by the 64-bit Wine, which runs 32-bit programs too: on a kernel
-# without 32-bit support only the 32-bit programs themselves then go through the emulator that
-# scripts/install-deps.sh registers, not the whole of Wine's first start.
+# The prefix is a 64-bit one made by the 64-bit Wine. A 64-bit program is started with the
+# 64-bit loader itself: the `wine` command starts every program through the 32-bit loader, which
+# on a kernel without 32-bit support goes through the emulator that scripts/install-deps.sh
+# registers, for a minute or more of each start. A 32-bit program is started with `wine`.
 set -euo pipefail
 export WINEPREFIX="${BOXHOUND_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/boxhound/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
@@ -23,16 +24,34 @@ command -v wine64 >/dev/null 2>&1 || wine64=/usr/lib/wine/wine64
         touch "$WINEPREFIX/.boxhound-ready"
     fi
 )
-# Under a user-mode emulator (a kernel without 32-bit support) Wine now and then dies of a signal,
-# loses its server ("wine client error"), stops the program on an exception at a nonsense
-# address or instruction ("wine: Unhandled ..."), or waits on its server for good, whatever
-# program it runs. Such a run, and only such a run, is tried again after the Wine server is
-# stopped, up to BOXHOUND_WINE_TRIES runs in all (default 2); a program's own failure is passed
-# on at once. A run is stopped after
-# BOXHOUND_WINE_LIMIT seconds (default 3000), and, when BOXHOUND_WINE_STALL is set, once its
-# processes have used no processor time for that many seconds (for programs that never wait
-# on a user or a window).
+
+# The machine a PE program is built for, from its header: 8664 (x86-64) or 14c (i386).
+pe_machine() {
+    local header
+    header=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ') || return 0
+    [[ -n "$header" ]] || return 0
+    od -An -tx2 -j$((header + 4)) -N2 "$1" 2>/dev/null | tr -d ' '
+}
+
+# A run is stopped after BOXHOUND_WINE_LIMIT seconds (default 3000).
 limit="${BOXHOUND_WINE_LIMIT:-3000}"
+
+if [[ "$(pe_machine "$1")" == 8664 ]]; then
+    # At the machine's own speed Wine fails no more than any other program: a failure here is
+    # the program's or Wine's, to be looked into, and is passed on as it is.
+    status=0
+    timeout --kill-after=30 "$limit" "$wine64" "$@" <&0 || status=$?
+    exit "$status"
+fi
+
+# A 32-bit program under a user-mode emulator (a kernel without 32-bit support): Wine now and
+# then dies of a signal, loses its server ("wine client error"), stops the program on an
+# exception at a nonsense address or instruction ("wine: Unhandled ..."), or waits on its
+# server for good, whatever program it runs. Such a run, and only such a run, is tried again
+# after the Wine server is stopped, up to BOXHOUND_WINE_TRIES runs in all (default 2); a
+# program's own failure is passed on at once. When BOXHOUND_WINE_STALL is set, a run is also
+# stopped once its processes have used no processor time for that many seconds (for programs
+# that never wait on a user or a window).
 stall="${BOXHOUND_WINE_STALL:-0}"
 tries="${BOXHOUND_WINE_TRIES:-2}"
 errors=$(mktemp)

@@ -3,7 +3,8 @@
 #   --native  only what the command-line program and its tests need (compiler, CMake, GoogleTest,
 #             Google Benchmark, libmd and nlohmann-json for the duplicate finder)
 #   (none)    also Chromium for the results-page test, dpkg-dev and lintian for the Debian
-#             package, the MinGW-w64 i686 cross compiler, 32-bit Wine and Xvfb for the Windows
+#             package, the MinGW-w64 cross compilers for 64-bit Windows (the tested build) and
+#             32-bit Windows (the shipped one), 64-bit and 32-bit Wine and Xvfb for the Windows
 #             program
 # Runs apt only when something is missing; apt needs root (sudo is used when it is there).
 set -euo pipefail
@@ -39,6 +40,8 @@ if ((!native)); then
         "chromium chromium"
         "dpkg-dev dpkg-shlibdeps"
         "lintian lintian"
+        "g++-mingw-w64-x86-64 x86_64-w64-mingw32-g++"
+        "binutils-mingw-w64-x86-64 x86_64-w64-mingw32-windres"
         "g++-mingw-w64-i686 i686-w64-mingw32-g++"
         "binutils-mingw-w64-i686 i686-w64-mingw32-windres"
         "wine wine"

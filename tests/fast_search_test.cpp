@@ -161,11 +161,13 @@ TEST_P(FastSearchTest, FastAndLiteralRunsWriteTheSame) {
         reset_core_state();
         searchOptions.*options.option = options.value;
 #ifdef _WIN32
+#ifndef _WIN64
         // Under Wine through a user-mode emulator (a kernel without 32-bit support), writing the
         // results pages of these runs crashes or stops Wine in most runs, whichever engine
-        // writes them: the pages of fast and literal runs are compared by the native build.
+        // writes them: the 32-bit build compares the panes, the others the pages too.
         searchOptions.HTML = 0;
-        // The window never reads ahead: the Windows build compares what it uses.
+#endif
+        // The window never reads ahead: the Windows builds compare what it uses.
         const Engine engines[] = {fastOneThread};
 #else
         const Engine engines[] = {fastOneThread, fastReadAhead, fastReaderMatches};

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the window tests: boxhound.exe under Wine on a virtual X display, driven by window_tests.exe.
 #   run_window_tests.sh BOXHOUND_EXE WINDOW_TESTS_EXE NATIVE_BOXHOUND EXAMPLES ARTIFACTS WORK
-#                       DROP_TEST_EXE
+#                       DROP_TEST_EXE [smoke]
 # NATIVE_BOXHOUND is the command-line program built for this machine: what it prints for each
-# case is what the window's output pane must show.
+# case is what the window's output pane must show. With "smoke", only the test that runs the
+# whole program once (start, a search of the examples, the settings file, a clean end) runs.
 set -euo pipefail
 
 exe=$1
@@ -13,6 +14,7 @@ examples=$(realpath "$4")
 artifacts=$5
 work=$6
 drop_test=$7
+suite=${8:-full}
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run="$here/../../cmake/wine-run.sh"
 
@@ -30,6 +32,7 @@ fixtures="$work/fixtures"
 
 # One collection file per searched folder, so both programs meet the files in the same order.
 cp "$examples/collections/first_steps.txt" "$fixtures/one/"
+cp -R "$examples/collections" "$fixtures/examples"
 mkdir -p "$fixtures/corridors"
 cp "$examples/collections/puzzles/small/corridors.txt" "$fixtures/corridors/"
 cp "$examples/patterns/box_in_corridor.xsb" "$fixtures/patterns/corridor.xsb"
@@ -61,6 +64,10 @@ for folder in big long; do
         "$fixtures/$folder" >"$work/expected/$folder.txt" 2>/dev/null
 done
 
+# The examples as the smoke test searches them: the window's default settings.
+"$native" --results "$work/native-examples.html" -f "$fixtures/patterns/corridor.xsb" \
+    "$fixtures/examples" >"$work/expected/examples.txt"
+
 # name|folder|pattern file|options of the command line (and of the window's controls)
 cat >"$work/expected/cases.txt" <<'EOF'
 options|one|patterns/corridor.xsb|--match-percentage=75 --no-html --normalize --debug --no-ignore-invalid
@@ -85,10 +92,18 @@ export BOXHOUND_EXPECTED=$work/expected
 export BOXHOUND_WORK=$work/runs
 export BOXHOUND_ARTIFACTS=$artifacts
 status=0
-# The suite takes 18 to 23 minutes under the emulator; a run still going after 35 is stuck.
-BOXHOUND_WINE_LIMIT=${BOXHOUND_WINE_LIMIT:-2100} "$wine_run" "$driver" --gtest_output="xml:Z:${artifacts//\//\\}\\window_tests.xml" || status=$?
-# Files dropped on the window from inside its own process (Wine passes no drop between programs).
-mkdir -p "$work/drops"
-timeout 600 "$wine_run" "$drop_test" "Z:${work//\//\\}\\drops" || status=$?
+filter=()
+if [ "$suite" = smoke ]; then
+    filter=(--gtest_filter='WindowSmokeTest.*')
+fi
+# Under the emulator the suite takes 18 to 23 minutes; a run still going after 35 is stuck.
+BOXHOUND_WINE_LIMIT=${BOXHOUND_WINE_LIMIT:-2100} "$wine_run" "$driver" "${filter[@]}" \
+    --gtest_output="xml:Z:${artifacts//\//\\}\\window_tests.xml" || status=$?
+if [ "$suite" != smoke ]; then
+    # Files dropped on the window from inside its own process (Wine passes no drop between
+    # programs).
+    mkdir -p "$work/drops"
+    timeout 600 "$wine_run" "$drop_test" "Z:${work//\//\\}\\drops" || status=$?
+fi
 WINEPREFIX="${BOXHOUND_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/boxhound/wine}" wineserver -k 2>/dev/null || true
 exit $status

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -80,6 +81,44 @@ std::size_t count_of(const std::string& text, const std::string& piece) {
         ++count;
     }
     return count;
+}
+
+// The reports of `text` in the order of their files' names, each file's in its own order. Wine
+// lists a folder in name order and the command line in the file system's, so with several files
+// in a folder the two programs give the same reports in another order of files.
+static std::vector<std::string> reports_by_file(const std::string& text) {
+    const std::string head = "\r\nmatchedCount = ";
+    std::vector<std::string> reports;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t next = text.find(head, at + 1);
+        if (next == std::string::npos) {
+            next = text.size();
+        }
+        reports.push_back(text.substr(at, next - at));
+        at = next;
+    }
+    const auto file_of = [](const std::string& report) {
+        const std::size_t quote = report.find("\r\n\"");
+        return quote == std::string::npos
+                   ? std::string()
+                   : report.substr(quote, report.find('\n', quote + 2) - quote);
+    };
+    std::stable_sort(
+        reports.begin(), reports.end(),
+        [&](const std::string& a, const std::string& b) { return file_of(a) < file_of(b); });
+    return reports;
+}
+
+// True when `shown` and `expected` hold the same text, apart from the order of their files.
+bool same_reports(const std::string& shown, const std::string& expected) {
+    const std::string end = endLine;
+    if (shown.size() != expected.size() || shown.size() < end.size() ||
+        shown.compare(shown.size() - end.size(), end.size(), end) != 0) {
+        return false;
+    }
+    return reports_by_file(shown.substr(0, shown.size() - end.size())) ==
+           reports_by_file(expected.substr(0, expected.size() - end.size()));
 }
 
 double seconds_now() {

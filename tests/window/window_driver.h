@@ -40,6 +40,9 @@ bool wait_until(const std::function<bool()>& done, DWORD timeoutMs);
 
 // `text` with its Windows paths written as the command line writes them: no drive Z:, slashes.
 std::string with_unix_paths(const std::string& text);
+// True when `shown` and `expected` hold the same text, apart from the order of their files: Wine
+// lists a folder in name order and the command line in the file system's.
+bool same_reports(const std::string& shown, const std::string& expected);
 
 // The text and the class of a window of any process.
 std::string text_of(HWND window);

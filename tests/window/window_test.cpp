@@ -108,6 +108,32 @@ TEST(WindowTest, BeginSearchPrintsWhatTheCommandLinePrints) {
     }
 }
 
+// The whole program in one pass, for builds that run under an emulator where the full suite
+// costs too much: it starts, searches the examples with the settings it starts with, shows what
+// the command line prints (file by file: the examples have folders of several files), writes its
+// results page, and ends cleanly on close, writing the searched folder to its settings file.
+TEST(WindowSmokeTest, SearchesTheExamplesAndEndsCleanlyWithItsSettingsWritten) {
+    const std::string folder = setting("BOXHOUND_FIXTURES") + "\\examples";
+    Program p;
+    {
+        Closer closer{p};
+        ASSERT_NO_FATAL_FAILURE(start(p, "smoke"));
+        set_text(p, IDC_SEARCH_PATH, folder);
+        set_text(p, IDC_PATTERN,
+                 read_file(setting("BOXHOUND_FIXTURES") + "\\patterns\\corridor.xsb"));
+        click(p, IDC_BEGIN_SEARCH);
+        ASSERT_NO_FATAL_FAILURE(wait_for_end(p));
+        const std::string shown = with_unix_paths(pane(p));
+        EXPECT_TRUE(same_reports(shown, read_file(setting("BOXHOUND_EXPECTED") + "\\examples.txt")))
+            << shown;
+        EXPECT_TRUE(file_exists(p.folder + "\\output.html"));
+    }
+    const std::vector<std::string> lines = settings_lines(p);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], folder + "\r");
+    EXPECT_EQ(lines[1].rfind("x=", 0), 0u) << lines[1];
+}
+
 TEST(WindowTest, BeginSearchErrorsShowTheirBoxAndStartNothing) {
     const std::string fixtures = setting("BOXHOUND_FIXTURES");
     const std::string folder = fixtures + "\\one";
