@@ -68,6 +68,9 @@ bool plain_file_identity(const PlainFile& file, FileIdentity& identity);
 // file (a redirected standard output); false otherwise.
 bool output_file_identity(Frontend* frontend, FileIdentity& identity);
 
+// The title of the main window while no search runs.
+constexpr const char* idleTitle = "Boxhound";
+
 // Shows `text` as the title of the front end's window (the command line shows it as its
 // progress line).
 void set_window_title(Frontend* frontend, const char* text);
@@ -75,8 +78,9 @@ void set_window_title(Frontend* frontend, const char* text);
 void open_with_system_handler(const std::string& path);
 // Shows a modal message box owned by `owner` (may be null) and waits until it is closed.
 void show_message_box(Frontend* owner, const char* caption, const char* text);
-// Starts `body` on a new thread that nobody waits for. False when no thread could be started.
-bool start_worker(void (*body)());
+// Starts a search run's worker: `body(argument)` on a new thread that nobody waits for. False
+// when no thread could be started.
+bool start_worker(Frontend* frontend, void (*body)(void* argument), void* argument);
 
 // Appends `text` unchanged to the output pane of `frontend`.
 void append_output(Frontend* frontend, const char* text);

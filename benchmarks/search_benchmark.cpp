@@ -14,7 +14,6 @@
 #include "pattern/lurd_to_xsb.h"
 #include "pattern/xsb_reader.h"
 #include "search/file_search.h"
-#include "search/run_state.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -46,14 +45,18 @@ std::string random_collection(int levels) {
     return text;
 }
 
-// Makes `text` the run's pattern, matched at `percentage`.
+// The pattern the matching benchmarks use.
+CompiledPattern benchmarkPattern;
+
+// Makes `text` the benchmarks' pattern, matched at `percentage`.
 void use_pattern(const std::string& text, int percentage) {
     reset_core_state();
     searchOptions.MatchPercentage = percentage;
     searchOptions.HTML = 0;
     std::string paneText;
-    read_xsb_pattern(make_line_source(text), searchOptions, runState.pattern, paneText);
-    derive_match_counts(runState.pattern, searchOptions);
+    benchmarkPattern = CompiledPattern{};
+    read_xsb_pattern(make_line_source(text), searchOptions, benchmarkPattern, paneText);
+    derive_match_counts(benchmarkPattern, searchOptions);
 }
 
 void BM_ReadCollection(benchmark::State& state) {
@@ -89,7 +92,7 @@ void BM_MatchLevel(benchmark::State& state) {
     for (auto _ : state) {
         int matches = 0;
         for (const Level* level : levels) {
-            matches += match_level(runState.pattern, level, &result) ? 1 : 0;
+            matches += match_level(benchmarkPattern, level, &result) ? 1 : 0;
         }
         benchmark::DoNotOptimize(matches);
     }

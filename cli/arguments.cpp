@@ -15,7 +15,6 @@
 #include "base/limits.h"
 #include "base/options.h"
 #include "base/text_decoding.h"
-#include "search/run_state.h"
 
 namespace {
 
@@ -35,13 +34,13 @@ bool parse_int32(const std::string& text, int32_t& value) {
 }
 
 // Handles --key, --no-key and --key=N; false when `name` is no such option.
-bool apply_numeric_option(const std::string& name, const std::string* value, bool negated,
-                          std::string& error) {
+bool apply_numeric_option(SearchOptions& options, const std::string& name, const std::string* value,
+                          bool negated, std::string& error) {
     for (const OptionSpec& option : optionTable) {
         if (name != option.flag) {
             continue;
         }
-        int32_t& field = searchOptions.*option.member;
+        int32_t& field = options.*option.member;
         if (negated || value == nullptr) {
             if (!option.onOff) {
                 error = "option '--" + name + "' needs a value: --" + name + "=N";
@@ -70,8 +69,6 @@ bool apply_numeric_option(const std::string& name, const std::string* value, boo
 }  // namespace
 
 bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::string& error) {
-    // The command line reads the files ahead on a second thread unless told otherwise.
-    runState.engine.readAhead = true;
     int patternSources = 0;
     bool optionsEnded = false;
     for (int i = 1; i < argc; i++) {
@@ -144,11 +141,11 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
         } else if (name == "--open" && !hasInlineValue) {
             commandLine.openResults = true;
         } else if (name == "--read-only" && !hasInlineValue) {
-            runState.engine.readOnly = true;
+            commandLine.engine.readOnly = true;
         } else if (name == "--reference-matcher" && !hasInlineValue) {
-            runState.engine.referenceMatcher = true;
+            commandLine.engine.literalReaderAndMatcher = true;
         } else if (name == "--one-thread" && !hasInlineValue) {
-            runState.engine.readAhead = false;
+            commandLine.engine.readAhead = false;
         } else if (name == "--summary" && !hasInlineValue) {
             commandLine.summary = true;
         } else if (name == "--mark" && !hasInlineValue) {
@@ -170,8 +167,8 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
         } else if (name.compare(0, 2, "--") == 0) {
             const bool negated = name.compare(0, 5, "--no-") == 0;
             const std::string key = name.substr(negated ? 5 : 2);
-            if (!apply_numeric_option(key, hasInlineValue ? &inlineValue : nullptr, negated,
-                                      error)) {
+            if (!apply_numeric_option(commandLine.options, key,
+                                      hasInlineValue ? &inlineValue : nullptr, negated, error)) {
                 error = "unknown option '" + word + "'";
             }
             if (!error.empty()) {

@@ -4,6 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "base/options.h"
+#include "search/run_request.h"
+
+// The engine of a command-line search: the files read ahead on a second thread.
+inline SearchEngine command_line_engine() {
+    SearchEngine engine;
+    engine.readAhead = true;
+    return engine;
+}
+
+// What the command line asks for.
 struct CommandLine {
     std::string folder;
     bool folderGiven = false;
@@ -28,10 +39,15 @@ struct CommandLine {
     // duplicates alike at P per cent (0: not sought).
     bool dupes = false;
     int32_t similar = 0;
+    // The user's options, from their defaults.
+    SearchOptions options = default_search_options();
+    // How the search does its work: the command line reads the files ahead on a second thread
+    // unless told otherwise (the hidden benchmark options change the rest).
+    SearchEngine engine = command_line_engine();
 };
 
-// Parses argv into `commandLine` and the search options. Returns false with `error` set when
-// the words do not fit.
+// Parses argv into `commandLine`, which starts as a CommandLine{}. Returns false with `error`
+// set when the words do not fit.
 bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::string& error);
 
 // Reads the pattern file named by the command line ("-" is standard input) as the pattern box

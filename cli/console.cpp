@@ -11,8 +11,9 @@
 #include <mutex>
 #include <string>
 
+#include "base/platform.h"
 #include "cli/terminal_text.h"
-#include "search/run_state.h"
+#include "search/run_control.h"
 
 namespace {
 
@@ -60,10 +61,10 @@ void write_stdout_locked(const char* text, std::size_t length) {
         length = escaped.size();
     }
     if (std::fwrite(text, 1, length, stdout) != length || std::ferror(stdout)) {
-        // The reader went away (a closed pipe): stop writing, and stop the run as its user
-        // would, without the stop line nobody can read.
+        // The reader went away (a closed pipe): stop writing, and stop the run, without the
+        // stop line nobody can read.
         outputClosed = true;
-        runState.stopRequested = 1;
+        stop_search_for_closed_output();
     }
 }
 
@@ -113,9 +114,9 @@ void console_show_progress() {
     }
     char counts[160];
     std::snprintf(counts, sizeof counts, "%lld files, %lld levels, %lld matches: ",
-                  static_cast<long long>(runState.progress.filesSearched.load()),
-                  static_cast<long long>(runState.progress.levelsSearched.load()),
-                  static_cast<long long>(runState.progress.matchesShown.load()));
+                  static_cast<long long>(runControl.progress.filesSearched.load()),
+                  static_cast<long long>(runControl.progress.levelsSearched.load()),
+                  static_cast<long long>(runControl.progress.matchesShown.load()));
     std::string line = counts + path;
     winsize size{};
     std::size_t width = 80;

@@ -1,5 +1,5 @@
-// json_report.cpp: writes the run's JSON Lines report from what the search tells its observer;
-// the README's "JSON Lines report" names every field.
+// json_report.cpp: writes the run's JSON Lines report from what the search tells its sinks; the
+// README's "JSON Lines report" names every field.
 #include "cli/json_report.h"
 
 #include <cstdio>
@@ -10,16 +10,21 @@
 #include "base/options.h"
 #include "cli/console.h"
 #include "match/placement.h"
-#include "search/run_state.h"
-#include "search/search_run.h"
 
 namespace {
 
 // Objects keep their fields in the order written.
 using Json = nlohmann::ordered_json;
 
-// Invalid levels reported in this run.
-int64_t invalidReported = 0;
+// What the report holds during a run: the last reported level, until the lines shown after it
+// are known (at the next level or the end of its file), and the invalid levels reported.
+struct JsonReport {
+    Json held;
+    bool holds = false;
+    int64_t invalidReported = 0;
+};
+
+JsonReport jsonReport;
 
 // One line of the report. Bytes that are not UTF-8 (a file name or title line in another
 // encoding) are written as U+FFFD.
@@ -43,66 +48,90 @@ double as_printed(double percentage) {
     return std::strtod(text, nullptr);
 }
 
-void run_begins() {
+void run_begins(void*, const RunHeading& heading) {
     console_run_begins();
-    invalidReported = 0;
-    const CompiledPattern& pattern = runState.pattern;
+    jsonReport = JsonReport{};
     Json object;
     object["type"] = "search";
-    object["folder"] = runState.searchPath;
-    object["pattern"] = grid_rows(pattern.currentPattern.get());
-    object["moves"] = pattern.patternFromLurd ? Json(pattern.lurdString) : Json(nullptr);
-    object["movesOneCase"] = pattern.patternFromLurd && pattern.invalidLURD;
-    object["countedCells"] = pattern.countedCells;
+    object["folder"] = *heading.folder;
+    object["pattern"] = grid_rows(heading.pattern);
+    object["moves"] = heading.moves != nullptr ? Json(*heading.moves) : Json(nullptr);
+    object["movesOneCase"] = heading.movesOneCase;
+    object["countedCells"] = heading.countedCells;
     Json options = Json::object();
     for (const OptionSpec& option : optionTable) {
-        options[option.key] = searchOptions.*option.member;
+        options[option.key] = heading.options->*option.member;
     }
     object["options"] = options;
-    object["mark"] = runState.markMatches;
-    object["results"] = searchOptions.HTML ? Json(results_file_path()) : Json(nullptr);
+    object["mark"] = heading.markMatches;
+    object["results"] = heading.resultsPath != nullptr ? Json(*heading.resultsPath) : Json(nullptr);
     write_object(object);
 }
 
-void level_reported(const ReportedLevel& level) {
-    const bool invalid = !level.invalidReason.empty();
+// Writes the held level, when there is one.
+void pass_on_held() {
+    if (jsonReport.holds) {
+        jsonReport.holds = false;
+        write_object(jsonReport.held);
+    }
+}
+
+std::string without_line_end(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+void level_reported(void*, const LevelReport& level) {
+    pass_on_held();
+    const bool invalid = level.invalidReason != nullptr;
     Json object;
     object["type"] = invalid ? "invalid" : "match";
     object["file"] = level.path;
     object["firstLine"] = level.firstLine;
     object["lastLine"] = level.lastLine;
     object["level"] = level.levelNumber;
-    object["rows"] = level.rows;
+    object["rows"] = grid_rows(level.level);
     if (invalid) {
-        invalidReported++;
-        object["reason"] = level.invalidReason;
-        write_object(object);
-        return;
+        jsonReport.invalidReported++;
+        object["reason"] = without_line_end(level.invalidReason);
+    } else {
+        const MatchResult& match = level.match;
+        object["lines"] = Json::array();
+        object["matchedCount"] = match.matchedCount;
+        object["percentage"] = as_printed(level.percentage);
+        object["orientation"] = match.variant;
+        object["orientationName"] = orientation_name(match.variant);
+        object["window"] = {{"top", match.levelRow},
+                            {"left", match.levelCol},
+                            {"rows", match.rows},
+                            {"cols", match.cols},
+                            {"patternTop", match.patternRow},
+                            {"patternLeft", match.patternCol}};
+        if (level.fromMoves) {
+            object["solves"] = level.solves;
+        }
     }
-    const MatchResult& match = level.match;
-    object["lines"] = level.shownLines;
-    object["matchedCount"] = match.matchedCount;
-    object["percentage"] = as_printed(level.percentage);
-    object["orientation"] = match.variant;
-    object["orientationName"] = orientation_name(match.variant);
-    object["window"] = {{"top", match.levelRow},
-                        {"left", match.levelCol},
-                        {"rows", match.rows},
-                        {"cols", match.cols},
-                        {"patternTop", match.patternRow},
-                        {"patternLeft", match.patternCol}};
-    if (runState.pattern.patternFromLurd) {
-        object["solves"] = level.solves;
-    }
-    write_object(object);
+    jsonReport.held = std::move(object);
+    jsonReport.holds = true;
 }
 
-void run_ends(const RunTotals& totals) {
+void line_after_match(void*, const char* text) {
+    if (jsonReport.holds) {
+        jsonReport.held["lines"].push_back(without_line_end(text));
+    }
+}
+
+void file_ends(void*) { pass_on_held(); }
+
+void run_ends(void*, const RunTotals& totals) {
+    pass_on_held();
     Json object;
     object["type"] = "end";
     object["files"] = totals.filesSearched;
     object["levels"] = totals.levelsSearched;
-    object["invalid"] = invalidReported;
+    object["invalid"] = jsonReport.invalidReported;
     object["matches"] = totals.matchesShown;
     object["stopped"] = totals.stopped;
     object["complete"] = totals.complete;
@@ -111,9 +140,13 @@ void run_ends(const RunTotals& totals) {
 
 }  // namespace
 
-void json_report_start() {
+ReportSink json_report_start() {
     console_use_json();
-    runState.observer.runBegins = run_begins;
-    runState.observer.levelReported = level_reported;
-    runState.observer.runEnds = run_ends;
+    ReportSink sink;
+    sink.runBegins = run_begins;
+    sink.levelReported = level_reported;
+    sink.lineAfterMatch = line_after_match;
+    sink.fileEnds = file_ends;
+    sink.runEnds = run_ends;
+    return sink;
 }

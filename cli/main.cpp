@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "base/options.h"
 #include "base/platform.h"
@@ -20,8 +21,7 @@
 #include "dupes/dupes_run.h"
 #include "report/tiles.h"
 #include "search/begin_search.h"
-#include "search/run_state.h"
-#include "search/search_run.h"
+#include "search/run_control.h"
 
 // The command line's one front end: the standard streams, kept by the console.
 struct Frontend {};
@@ -48,14 +48,14 @@ void wait_for_run(const sigset_t& stopSignals) {
     // A short tick, so that the program ends soon after the run; the progress line is redrawn
     // every twentieth tick.
     const timespec tick = {0, 5 * 1000 * 1000};
-    for (int ticks = 0; runState.searchRunning; ticks++) {
+    for (int ticks = 0; runControl.running; ticks++) {
         if (ticks % 20 == 0) {
             console_show_progress();
         }
         const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
         if (signal > 0) {
             if (++stops == 1) {
-                stop_search(&standardStreams);
+                stop_search();
             } else {
                 console_finish();
                 _exit(130);
@@ -69,7 +69,7 @@ void wait_for_run(const sigset_t& stopSignals) {
 void print_summary() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const SearchProgress& progress = runState.progress;
+    const SearchProgress& progress = runControl.progress;
     char line[200];
     std::snprintf(line, sizeof line, "summary: %lld files, %lld levels, %lld matches, %ld KB peak",
                   static_cast<long long>(progress.filesSearched.load()),
@@ -79,13 +79,14 @@ void print_summary() {
     console_error(line);
 }
 
-int find_duplicates(const CommandLine& commandLine) {
+int find_duplicates(const CommandLine& commandLine, const std::string& resultsPath) {
     DupesOptions options;
     options.folder = commandLine.folder;
     options.similar = commandLine.similar;
     options.json = commandLine.json;
-    if (searchOptions.HTML) {
-        options.pagePath = results_file_path();
+    options.stop = &runControl.stop;
+    if (commandLine.options.HTML) {
+        options.pagePath = resultsPath;
     }
     const int status = run_dupes(&standardStreams, options, stdout, stderr);
     console_finish();
@@ -115,18 +116,24 @@ int main(int argc, char** argv) {
 
     signal(SIGPIPE, SIG_IGN);
     console_start(commandLine.openResults);
-    runState.resultsPath = commandLine.resultsPath;
-    runState.markMatches = commandLine.markMatches;
-    if (commandLine.json && !commandLine.dupes) {
-        json_report_start();
-    }
-    runState.tileFolder = tile_folder(executable_folder(), tileTable[0].file);
-    if (searchOptions.HTML && runState.resultsPath.empty()) {
-        runState.resultsPath = default_results_path(tileTable[0].file);
+    RunRequest request;
+    request.frontend = &standardStreams;
+    request.folder = commandLine.folder;
+    request.options = commandLine.options;
+    request.engine = commandLine.engine;
+    request.markMatches = commandLine.markMatches;
+    request.resultsPath = commandLine.resultsPath;
+    request.tileFolder = tile_folder(executable_folder(), tileTable[0].file);
+    if (request.options.HTML && request.resultsPath.empty()) {
+        request.resultsPath = default_results_path(tileTable[0].file);
     }
     if (commandLine.dupes) {
-        return find_duplicates(commandLine);
+        return find_duplicates(commandLine, request.resultsPath);
     }
+    if (commandLine.json) {
+        request.sinks.push_back(json_report_start());
+    }
+    const std::string resultsPath = request.resultsPath;
 
     // The worker inherits a mask that keeps Ctrl-C for the waiting main thread.
     sigset_t stopSignals;
@@ -135,18 +142,17 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    const BeginOutcome outcome =
-        begin_search(&standardStreams, commandLine.folder, commandLine.patternText);
+    const BeginOutcome outcome = begin_search(std::move(request), commandLine.patternText);
     switch (outcome.result) {
         case beginStarted:
             wait_for_run(stopSignals);
             console_finish();
             // A results page that could not be written is a failure.
-            if (runState.resultsFailed) {
+            if (runControl.resultsFailed) {
                 return 1;
             }
-            if (searchOptions.HTML && file_exists(results_file_path())) {
-                console_note("Results page: " + results_file_path());
+            if (commandLine.options.HTML && file_exists(resultsPath)) {
+                console_note("Results page: " + resultsPath);
             }
             if (commandLine.summary) {
                 print_summary();

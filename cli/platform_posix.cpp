@@ -122,16 +122,26 @@ void open_with_system_handler(const std::string& path) {
 
 namespace {
 
-void* run_worker(void* body) {
-    reinterpret_cast<void (*)()>(body)();
+// What the worker's thread runs.
+struct WorkerStart {
+    void (*body)(void*);
+    void* argument;
+};
+
+void* run_worker(void* start) {
+    const WorkerStart work = *static_cast<WorkerStart*>(start);
+    delete static_cast<WorkerStart*>(start);
+    work.body(work.argument);
     return nullptr;
 }
 
 }  // namespace
 
-bool start_worker(void (*body)()) {
+bool start_worker(Frontend*, void (*body)(void*), void* argument) {
+    WorkerStart* start = new WorkerStart{body, argument};
     pthread_t thread;
-    if (pthread_create(&thread, nullptr, run_worker, reinterpret_cast<void*>(body)) != 0) {
+    if (pthread_create(&thread, nullptr, run_worker, start) != 0) {
+        delete start;
         return false;
     }
     pthread_detach(thread);

@@ -16,7 +16,8 @@ int run_dupes(Frontend* frontend, const DupesOptions& options, FILE* out, FILE* 
     LevelCatalog catalog;
     const WalkOutcome walk = build_catalog(
         frontend, options.folder, catalog,
-        [errors](const std::string& what) { std::fprintf(errors, "Skipped: %s\n", what.c_str()); });
+        [errors](const std::string& what) { std::fprintf(errors, "Skipped: %s\n", what.c_str()); },
+        options.stop);
     if (!walk.complete) {
         std::fprintf(errors, "%s; the report covers the levels read before it\n",
                      walk.message.c_str());

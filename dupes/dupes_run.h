@@ -1,6 +1,7 @@
 // dupes_run.h: one run of the duplicate finder over a folder tree, from the walk to the reports.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,8 @@ struct DupesOptions {
     bool json = false;
     // Where the results page goes; empty for none.
     std::string pagePath;
+    // Set to end the walk early (the output can no longer be written); none when null.
+    const std::atomic<int>* stop = nullptr;
 };
 
 // Walks options.folder, groups its duplicate levels and writes the report to `out` and, when

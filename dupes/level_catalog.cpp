@@ -3,11 +3,10 @@
 #include "dupes/level_catalog.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <thread>
+
+#include "base/batch_queue.h"
 
 namespace {
 
@@ -311,15 +310,16 @@ void store_batch(GridStore& store, const GridBatch& batch) {
     look_up_form_key(store, pending);
 }
 
+// A batch is handed over at this many grids or cells, whichever comes first.
+constexpr std::size_t gridBatchSize = 256;
+constexpr std::size_t cellBatchSize = 32 << 10;
+// With this many batches waiting the walk waits too: the thread that stores them is behind.
+constexpr std::size_t maxWaiting = 8;
+
 // The grids handed from the walk to the thread that stores them, in reading order. Batches
 // once stored come back to be filled again, so that their memory serves the whole walk.
 struct GridWork {
-    std::mutex mutex;
-    std::condition_variable ready;
-    std::condition_variable roomy;
-    std::deque<GridBatch> waiting;
-    std::vector<GridBatch> spare;
-    bool walkDone = false;
+    BatchQueue<GridBatch> queue{maxWaiting};
     // False when the walk stores its grids itself (a single processor).
     bool threaded = false;
     // The batch the walk is filling.
@@ -327,53 +327,26 @@ struct GridWork {
     GridStore store;
 };
 
-// A batch is handed over at this many grids or cells, whichever comes first.
-constexpr std::size_t gridBatchSize = 256;
-constexpr std::size_t cellBatchSize = 32 << 10;
-// With this many batches waiting the walk waits too: the thread that stores them is behind.
-constexpr std::size_t maxWaiting = 8;
-
 void hand_over(GridWork& work) {
     if (work.filling.sizes.empty()) {
         return;
     }
-    if (!work.threaded) {
+    if (work.threaded) {
+        hand_over_batch(work.queue, work.filling);
+    } else {
         store_batch(work.store, work.filling);
-        work.filling.sizes.clear();
-        work.filling.cells.clear();
-        return;
     }
-    {
-        std::unique_lock<std::mutex> lock(work.mutex);
-        work.roomy.wait(lock, [&work] { return work.waiting.size() < maxWaiting; });
-        work.waiting.push_back(std::move(work.filling));
-        if (work.spare.empty()) {
-            work.filling = GridBatch();
-        } else {
-            work.filling = std::move(work.spare.back());
-            work.spare.pop_back();
-        }
-    }
-    work.ready.notify_one();
+    work.filling.sizes.clear();
+    work.filling.cells.clear();
 }
 
 // Stores the batches in turn until none is left and the walk is done.
 void store_batches(GridWork& work) {
-    std::unique_lock<std::mutex> lock(work.mutex);
-    for (;;) {
-        work.ready.wait(lock, [&work] { return !work.waiting.empty() || work.walkDone; });
-        if (work.waiting.empty()) {
-            return;
-        }
-        GridBatch batch = std::move(work.waiting.front());
-        work.waiting.pop_front();
-        lock.unlock();
-        work.roomy.notify_one();
+    GridBatch batch;
+    bool holdsBatch = false;
+    while (take_batch(work.queue, batch, holdsBatch)) {
+        holdsBatch = true;
         store_batch(work.store, batch);
-        batch.sizes.clear();
-        batch.cells.clear();
-        lock.lock();
-        work.spare.push_back(std::move(batch));
     }
 }
 
@@ -401,7 +374,8 @@ bool take_level(LevelCatalog& catalog, CatalogState& state, const WalkedLevel& w
 }  // namespace
 
 WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCatalog& catalog,
-                          const std::function<void(const std::string&)>& skipped) {
+                          const std::function<void(const std::string&)>& skipped,
+                          const std::atomic<int>* stop) {
     CatalogState state;
     GridWork work;
     work.threaded = std::thread::hardware_concurrency() > 1;
@@ -430,15 +404,12 @@ WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCa
     };
     calls.otherLine = [&](const char* text) { take_other_line(catalog, state, text); };
     calls.skipped = skipped;
+    calls.stop = stop;
     const WalkOutcome outcome = walk_collections(frontend, folder, calls);
 
     hand_over(work);
     if (work.threaded) {
-        {
-            std::lock_guard<std::mutex> lock(work.mutex);
-            work.walkDone = true;
-        }
-        work.ready.notify_all();
+        finish_batches(work.queue);
         storer.join();
     }
     GridStore& store = work.store;

@@ -2,6 +2,7 @@
 // its title and author, and its grid with the grid's identities, each grid kept once.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,9 +63,11 @@ struct LevelCatalog {
 // (either marker in lower, capitalized or upper case). `skipped` hears of files that could not
 // be opened; `frontend` gets what a search would show of the walk. The grids are kept, and
 // their keys and identities computed, on another processor while the walk goes on; a level
-// whose grid an earlier one has shares that one's grid.
+// whose grid an earlier one has shares that one's grid. The walk ends early once `stop` (when
+// given) is set.
 WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCatalog& catalog,
-                          const std::function<void(const std::string&)>& skipped);
+                          const std::function<void(const std::string&)>& skipped,
+                          const std::atomic<int>* stop = nullptr);
 
 // The grid of level `index`.
 const CatalogGrid& catalog_grid_of(const LevelCatalog& catalog, std::size_t index);

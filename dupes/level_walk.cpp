@@ -4,8 +4,8 @@
 
 #include "collection/collection_reader.h"
 #include "collection/fast_collection_reader.h"
+#include "collection/walk.h"
 #include "report/report_text.h"
-#include "search/search_run.h"
 
 namespace {
 
@@ -61,7 +61,9 @@ bool read_file(const std::string& path, CollectionReader* reader, const WalkCall
 WalkOutcome walk_collections(Frontend* frontend, const std::string& folder,
                              const WalkCalls& calls) {
     WalkOutcome outcome;
-    walk_collection_files(frontend, folder,
+    const std::atomic<int> never{0};
+    walk_collection_files(frontend, folder, WalkRules{},
+                          calls.stop != nullptr ? *calls.stop : never,
                           [&calls, &outcome](const std::string& path, CollectionReader* reader) {
                               return read_file(path, reader, calls, outcome);
                           });

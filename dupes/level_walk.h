@@ -2,6 +2,7 @@
 // every level and every other line to the caller.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,6 +33,8 @@ struct WalkCalls {
     std::function<void(const char* text)> otherLine;
     // A collection file that could not be opened, with the reason.
     std::function<void(const std::string& message)> skipped;
+    // Set to end the walk after the entry in hand; the walk goes to its end when null.
+    const std::atomic<int>* stop = nullptr;
 };
 
 struct WalkOutcome {
@@ -43,6 +46,6 @@ struct WalkOutcome {
     int64_t files = 0;
 };
 
-// Walks `folder` as a search does (walk_collection_files), reading every collection file with
+// Walks `folder` as a search does (collection/walk.h), reading every collection file with
 // the collection reader. Titles, and a path too long, go to `frontend` as in a search.
 WalkOutcome walk_collections(Frontend* frontend, const std::string& folder, const WalkCalls& calls);

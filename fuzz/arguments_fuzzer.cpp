@@ -28,13 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     argv.push_back(nullptr);
     // The parser's messages go to the recording platform, kept off standard error.
     recorded.quiet = true;
-    reset_search_options();
     CommandLine commandLine;
     std::string error;
     if (parse_command_line(static_cast<int>(words.size()), argv.data(), commandLine, error)) {
         // What was accepted lies in its range.
         for (const OptionSpec& option : optionTable) {
-            const int32_t value = searchOptions.*option.member;
+            const int32_t value = commandLine.options.*option.member;
             if (value < option.minimum || value > option.maximum) {
                 __builtin_trap();
             }

@@ -10,8 +10,10 @@
 #include "pattern/line_source.h"
 #include "pattern/lurd_reader.h"
 #include "pattern/xsb_reader.h"
+#include "report/page_sink.h"
+#include "report/pane_sink.h"
 #include "search/file_search.h"
-#include "search/run_state.h"
+#include "search/run_control.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -55,8 +57,8 @@ CompiledPattern* compiled_pattern(int index, bool addWall) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = make_temp_folder() + "/levels.txt";
-    static std::FILE* page = std::fopen("/dev/null", "w");
-    reset_run_state();
+    static ResultsPage page{std::fopen("/dev/null", "w")};
+    reset_run_control();
     recorded = RecordedPlatform{};
     recorded.quiet = true;
     FuzzInput input{data, size};
@@ -68,12 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     derive_match_counts(*pattern, searchOptions);
     write_file(path, take_rest(input));
-    std::swap(runState.pattern, *pattern);
-    runState.resultsFile = page;
-    runState.searchRunning = 1;
-    search_file(nullptr, path.c_str());
-    runState.searchRunning = 0;
-    runState.resultsFile = nullptr;
-    std::swap(runState.pattern, *pattern);
+    RunRequest request;
+    request.options = searchOptions;
+    std::swap(request.pattern, *pattern);
+    SearchRun run{request, runControl, {pane_sink(nullptr)}, {}};
+    if (searchOptions.HTML) {
+        run.sinks.push_back(page_sink(page));
+    }
+    runControl.running = 1;
+    search_file(run, path.c_str());
+    runControl.running = 0;
+    std::swap(request.pattern, *pattern);
     return 0;
 }

@@ -1,9 +1,9 @@
-// begin_search.h: checks the folder and the pattern, and starts or stops a search run.
+// begin_search.h: checks the folder and the pattern, and starts a search run.
 #pragma once
 
 #include <string>
 
-#include "base/platform.h"
+#include "search/run_request.h"
 
 enum BeginResult {
     beginStarted,
@@ -11,7 +11,7 @@ enum BeginResult {
     beginInputError,
     // The move string was refused; the reason is in the output pane. Nothing started.
     beginInvalidMoveString,
-    // The worker thread could not be started; searchRunning is back to 0.
+    // The worker thread could not be started; runControl.running is back to 0.
     beginWorkerFailed,
     // A run is in progress; nothing done.
     beginBusy,
@@ -22,12 +22,8 @@ struct BeginOutcome {
     std::string message;
 };
 
-// Takes `folder` as searchPath, reads `patternText` as XSB or else as a move string into the
-// run's pattern, derives the counts, appends the readers' text and (with Debug on) the debug
-// report to the output pane of `frontend`, and starts the worker, whose output goes there too.
-BeginOutcome begin_search(Frontend* frontend, const std::string& folder,
-                          const std::string& patternText);
-
-// Asks a running search to stop; the worker says so in the output pane of the run when it
-// stops, before its end line. Nothing when no search runs.
-void stop_search(Frontend* frontend);
+// Checks request.folder, reads `patternText` as XSB or else as a move string, with
+// request.options, into request.pattern, derives its counts, appends the readers' text and
+// (with Debug on) the debug report to the output pane of request.frontend, and has the front end
+// start the worker with the request, whose output goes there too.
+BeginOutcome begin_search(RunRequest request, const std::string& patternText);

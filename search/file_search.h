@@ -3,10 +3,9 @@
 
 #include <string>
 
-#include "base/platform.h"
 #include "collection/collection_reader.h"
 #include "match/matcher.h"
-#include "search/run_observer.h"
+#include "search/search_run.h"
 
 // What the search of one file leaves to the run.
 enum FileOutcome {
@@ -21,14 +20,11 @@ struct FileSearch {
     bool afterMatch = false;
     // Set once the run must end after this file.
     bool endsRun = false;
-    // With an observer: the last reported level, held until the lines shown after it are known.
-    ReportedLevel heldReport;
-    bool holdsReport = false;
 };
 
 // How a level read fared against the run's pattern.
 struct LevelMatch {
-    // False when Normalize found no pusher: the level is searched no further.
+    // False when Normalize found no player: the level is searched no further.
     bool normalized = true;
     bool matched = false;
     MatchResult match;
@@ -37,44 +33,43 @@ struct LevelMatch {
 // The pane's line for a collection file at `path` that cannot be opened.
 std::string open_error_text(const char* path);
 
-// Searches the collection file at `path` with the run's pattern and the user's options,
-// reporting into the output pane of `frontend` and into the results file.
-FileOutcome search_file(Frontend* frontend, const char* path);
+// Searches the collection file at `path` with the run's pattern and options, reporting to the
+// run's sinks.
+FileOutcome search_file(SearchRun& run, const char* path);
 // Searches it as search_file does, from `reader`, the file opened by open_collection (null
 // when it could not be opened), and closes the reader.
-FileOutcome search_opened_file(Frontend* frontend, const char* path, CollectionReader* reader);
+FileOutcome search_opened_file(SearchRun& run, const char* path, CollectionReader* reader);
 
 // The steps of one file's search, in the order its reader meets them. search_file takes them
 // from its own reader; the search that reads ahead takes them as the reading thread recorded
 // them.
 // The file was opened.
-void begin_file_search(FileSearch& file);
+void begin_file_search(SearchRun& run, FileSearch& file);
 // A line between levels (or the one that ended a level's rows) was read.
-void take_between_line(Frontend* frontend, FileSearch& file, const char* text);
-// A level was read: as search_level, after closing what was shown after the last one.
-// `read.level` stays the caller's.
-bool take_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file,
+void take_between_line(SearchRun& run, FileSearch& file, const char* text);
+// A level was read: as search_level. `read.level` stays the caller's.
+bool take_level(SearchRun& run, const char* path, const LevelRead& read, FileSearch& file,
                 const LevelMatch* matched = nullptr);
 // A row error ends the file and the run.
-void take_row_error(Frontend* frontend, const char* path, const LevelRead& read, ReadResult result,
+void take_row_error(SearchRun& run, const char* path, const LevelRead& read, ReadResult result,
                     FileSearch& file);
 // The file was read to its end, or left.
-FileOutcome end_file_search(FileSearch& file);
+FileOutcome end_file_search(SearchRun& run, FileSearch& file);
 
 // Reports, matches and shows one level read from `path`. `read.level` stays the caller's;
 // Normalize may change it. Returns true when the file must be left (a stop was requested, or the
 // run ends). When `matched` is given, the level was already normalized and matched, by
 // match_read_level, and `read.level` is what that left.
-bool search_level(Frontend* frontend, const char* path, const LevelRead& read, FileSearch& file,
+bool search_level(SearchRun& run, const char* path, const LevelRead& read, FileSearch& file,
                   const LevelMatch* matched = nullptr);
 
-// Whether search_level matches a level read (else it reports it as invalid).
-bool is_level_searched(const LevelRead& read);
-// Normalizes `level` when the user asks for it and matches it against the run's pattern, as
-// search_level does. Safe on another thread than the search's while the run goes on: it reads
-// the run's pattern and options only.
-LevelMatch match_read_level(Level* level);
+// Whether a search with `options` matches a level read (else it reports it as invalid).
+bool is_level_searched(const SearchOptions& options, const LevelRead& read);
+// Normalizes `level` when the request asks for it and matches it against the request's
+// pattern, as search_level does. Safe on another thread than the search's while the run goes
+// on: it only reads the request.
+LevelMatch match_read_level(const RunRequest& request, Level* level);
 
-// Shows a line that follows a shown match when it holds a title or author marker (any line
-// with Debug on). True when it was shown.
-bool print_trailing_line(Frontend* frontend, const char* text);
+// True when a line that follows a shown match is shown: a line with a title or author marker,
+// or any line with Debug on.
+bool is_shown_after_match(const SearchOptions& options, const char* text);

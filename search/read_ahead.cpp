@@ -10,24 +10,19 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "base/options.h"
+#include "base/batch_queue.h"
 #include "collection/fast_collection_reader.h"
 #include "search/file_search.h"
-#include "search/run_state.h"
-#include "search/search_run.h"
 
 namespace {
 
@@ -135,22 +130,13 @@ constexpr std::size_t queuedBatches = 4;
 constexpr std::chrono::milliseconds batchHold(10);
 constexpr int levelsBetweenClockReads = 16;
 
-// What the two threads share.
-struct StepQueue {
-    std::mutex mutex;
-    std::condition_variable changed;
-    // Batches in reading order, and emptied ones to fill again.
-    std::deque<StepBatch> full;
-    std::vector<StepBatch> spare;
-    // The size of `full`, for the reading thread to look at without the lock.
-    std::atomic<std::size_t> queued{0};
-    // Set by the search's thread when it takes no more steps.
-    std::atomic<int> leave{0};
-};
+using StepQueue = BatchQueue<StepBatch>;
 
 // The reading thread's side: the batch it fills.
 struct StepRecorder {
     StepQueue* queue = nullptr;
+    const RunRequest* request = nullptr;
+    const RunControl* control = nullptr;
     StepBatch batch;
     std::chrono::steady_clock::time_point begun;
     int levelsSinceClock = 0;
@@ -166,16 +152,17 @@ struct StepRecorder {
 void match_ahead(StepRecorder& recorder, bool all) {
     StepQueue& queue = *recorder.queue;
     StepBatch& batch = recorder.batch;
-    while (recorder.nextToMatch < batch.steps.size() && queue.leave == 0 &&
+    while (recorder.nextToMatch < batch.steps.size() && queue.left == 0 &&
            (all || queue.queued.load(std::memory_order_relaxed) >= queuedBatches)) {
         ReadStep& step = batch.steps[recorder.nextToMatch++];
-        if (step.kind != stepLevel || !is_level_searched(level_read_of(step))) {
+        if (step.kind != stepLevel ||
+            !is_level_searched(recorder.request->options, level_read_of(step))) {
             continue;
         }
         // Normalize works in the batch's bytes and may make the level smaller.
         Level level = {batch.bytes.data() + step.cells, step.rows, step.cols};
         step.matched = static_cast<int32_t>(batch.matches.size());
-        batch.matches.push_back(match_read_level(&level));
+        batch.matches.push_back(match_read_level(*recorder.request, &level));
         step.rows = level.rows;
         step.cols = level.cols;
     }
@@ -183,25 +170,10 @@ void match_ahead(StepRecorder& recorder, bool all) {
 
 // Hands the batch over, waiting while the queue is full. False when the search takes no more.
 bool hand_over(StepRecorder& recorder) {
-    StepQueue& queue = *recorder.queue;
     if (recorder.matches) {
-        match_ahead(recorder, runState.engine.readerMatchesAll);
+        match_ahead(recorder, recorder.request->engine.readerMatchesAll);
     }
-    std::unique_lock<std::mutex> lock(queue.mutex);
-    queue.changed.wait(lock,
-                       [&queue] { return queue.full.size() < queuedBatches || queue.leave != 0; });
-    if (queue.leave == 0) {
-        queue.full.push_back(std::move(recorder.batch));
-        queue.queued.store(queue.full.size(), std::memory_order_relaxed);
-        recorder.batch = StepBatch();
-        if (!queue.spare.empty()) {
-            recorder.batch = std::move(queue.spare.back());
-            queue.spare.pop_back();
-        }
-    }
-    const bool handedOver = queue.leave == 0;
-    lock.unlock();
-    queue.changed.notify_all();
+    const bool handedOver = hand_over_batch(*recorder.queue, recorder.batch);
     recorder.batch.steps.clear();
     recorder.batch.bytes.clear();
     recorder.batch.matches.clear();
@@ -263,12 +235,12 @@ bool read_file(StepRecorder& recorder, const std::string& path, CollectionReader
         record(recorder, stepSay, open_error_text(path.c_str()).c_str());
         return false;
     }
-    const std::atomic<int>& leave = recorder.queue->leave;
-    reader->stop = &runState.stopRequested;
+    const std::atomic<int>& leave = recorder.queue->left;
+    reader->stop = &recorder.control->stop;
     reader->leave = &leave;
     // A search shows only the lines with a title or author marker after a match, unless Debug
     // is on, when it shows every line: the reader hands over only the lines that may be shown.
-    reader->markerLinesOnly = searchOptions.Debug == 0;
+    reader->markerLinesOnly = recorder.request->options.Debug == 0;
     record(recorder, stepFileBegins, path.c_str());
     const std::function<void(const char*)> betweenLine = [&recorder](const char* text) {
         record(recorder, stepBetweenLine, text);
@@ -331,12 +303,14 @@ bool read_file(StepRecorder& recorder, const std::string& path, CollectionReader
 }
 
 // The body of the reading thread.
-void read_tree(StepQueue* queue, const std::string& folder) {
+void read_tree(StepQueue* queue, const SearchRun* run, const std::string& folder) {
     StepRecorder recorder;
     recorder.queue = queue;
+    recorder.request = &run->request;
+    recorder.control = &run->control;
     // With Debug on, the matcher is the literal one and may write as it goes: only the
     // search's thread matches.
-    recorder.matches = searchOptions.Debug == 0 && !runState.pattern.debug;
+    recorder.matches = run->request.options.Debug == 0 && !run->request.pattern.debug;
     WalkSteps steps;
     steps.title = [&recorder](const std::string& path) {
         record(recorder, stepTitle, path.c_str());
@@ -347,31 +321,16 @@ void read_tree(StepQueue* queue, const std::string& folder) {
     };
     steps.entryEnds = [&recorder, queue] {
         record(recorder, stepEntryEnds);
-        return runState.stopRequested != 0 || queue->leave != 0;
+        return recorder.control->stop != 0 || queue->left != 0;
     };
-    walk_tree(folder, steps);
+    walk_tree(folder, run->walk, steps);
     record(recorder, stepWalkEnds);
     hand_over(recorder);
 }
 
-// Takes the next batch in reading order into `batch`, giving the one taken before back to the
-// reading thread.
-void take_batch(StepQueue& queue, StepBatch& batch) {
-    std::unique_lock<std::mutex> lock(queue.mutex);
-    if (batch.steps.capacity() != 0) {
-        queue.spare.push_back(std::move(batch));
-    }
-    queue.changed.wait(lock, [&queue] { return !queue.full.empty(); });
-    batch = std::move(queue.full.front());
-    queue.full.pop_front();
-    queue.queued.store(queue.full.size(), std::memory_order_relaxed);
-    lock.unlock();
-    queue.changed.notify_all();
-}
-
 // The search's side: the file in hand and what the steps so far decided.
 struct StepSearch {
-    Frontend* frontend = nullptr;
+    SearchRun* run = nullptr;
     FileSearch file;
     std::string path;
     // The rest of the file is passed over, as a search on one thread stops reading it.
@@ -384,20 +343,20 @@ void take_step(StepSearch& search, const ReadStep& step, StepBatch& batch) {
     const char* const text = step.text == noText ? "" : batch.bytes.data() + step.text;
     switch (step.kind) {
         case stepTitle:
-            show_path_title(search.frontend, text);
+            show_path_title(search.run->request.frontend, text);
             break;
         case stepSay:
-            append_output(search.frontend, text);
+            tell_passed_over(search.run->sinks, text);
             break;
         case stepFileBegins:
             search.file = FileSearch();
             search.path = text;
             search.leavingFile = false;
-            begin_file_search(search.file);
+            begin_file_search(*search.run, search.file);
             break;
         case stepBetweenLine:
             if (!search.leavingFile) {
-                take_between_line(search.frontend, search.file, text);
+                take_between_line(*search.run, search.file, text);
             }
             break;
         case stepLevel:
@@ -411,26 +370,26 @@ void take_step(StepSearch& search, const ReadStep& step, StepBatch& batch) {
                     step.matched >= 0 ? &batch.matches[static_cast<std::size_t>(step.matched)]
                                       : nullptr;
                 search.leavingFile =
-                    take_level(search.frontend, search.path.c_str(), read, search.file, matched);
+                    take_level(*search.run, search.path.c_str(), read, search.file, matched);
             }
             break;
         case stepRowError:
             if (!search.leavingFile) {
                 LevelRead read = level_read_of(step);
                 read.errorText = text;
-                take_row_error(search.frontend, search.path.c_str(), read,
+                take_row_error(*search.run, search.path.c_str(), read,
                                static_cast<ReadResult>(step.result), search.file);
                 search.leavingFile = true;
             }
             break;
         case stepFileEnds:
-            if (end_file_search(search.file) == fileEndsRun) {
+            if (end_file_search(*search.run, search.file) == fileEndsRun) {
                 search.endsRun = true;
                 search.done = true;
             }
             break;
         case stepEntryEnds:
-            search.done = runState.stopRequested != 0;
+            search.done = search.run->control.stop != 0;
             break;
         case stepWalkEnds:
             search.done = true;
@@ -440,19 +399,21 @@ void take_step(StepSearch& search, const ReadStep& step, StepBatch& batch) {
 
 }  // namespace
 
-bool search_folder_read_ahead(Frontend* frontend, const std::string& folder, bool* endsRun) {
-    StepQueue queue;
+bool search_folder_read_ahead(SearchRun& run, const std::string& folder, bool* endsRun) {
+    StepQueue queue(queuedBatches);
     std::thread reading;
     try {
-        reading = std::thread(read_tree, &queue, folder);
+        reading = std::thread(read_tree, &queue, &run, folder);
     } catch (const std::system_error&) {
         return false;
     }
     StepSearch search;
-    search.frontend = frontend;
+    search.run = &run;
     StepBatch batch;
+    bool holdsBatch = false;
     while (!search.done) {
-        take_batch(queue, batch);
+        take_batch(queue, batch, holdsBatch);
+        holdsBatch = true;
         for (const ReadStep& step : batch.steps) {
             take_step(search, step, batch);
             if (search.done) {
@@ -460,11 +421,7 @@ bool search_folder_read_ahead(Frontend* frontend, const std::string& folder, boo
             }
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(queue.mutex);
-        queue.leave = 1;
-    }
-    queue.changed.notify_all();
+    leave_batches(queue);
     reading.join();
     *endsRun = search.endsRun;
     return true;

@@ -3,10 +3,12 @@
 
 #include <shlobj.h>
 
+#include <utility>
+
 #include "base/limits.h"
 #include "base/options.h"
 #include "search/begin_search.h"
-#include "search/run_state.h"
+#include "search/run_control.h"
 #include "shell/about.h"
 #include "shell/controls.h"
 #include "shell/frontend.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-bool running() { return runState.searchRunning != 0; }
+bool running() { return runControl.running != 0; }
 
 void show_error(HWND window, const char* text) {
     MessageBoxA(window, text, "Error", MB_OK | MB_ICONINFORMATION);
@@ -30,7 +32,14 @@ void begin_search_command(HWND window) {
     GetWindowTextA(GetDlgItem(window, IDC_SEARCH_PATH), folder, sizeof folder);
     // The pattern box is read whole, through the same line source as the command line's text.
     const std::string pattern = window_text(GetDlgItem(window, IDC_PATTERN));
-    const BeginOutcome outcome = begin_search(&mainFrontend, folder, pattern);
+    mainFrontend.searchPath = folder;
+    RunRequest request;
+    request.frontend = &mainFrontend;
+    request.folder = folder;
+    request.options = searchOptions;
+    request.resultsPath = executable_folder() + "output.html";
+    request.tileFolder = executable_folder();
+    const BeginOutcome outcome = begin_search(std::move(request), pattern);
     switch (outcome.result) {
         case beginStarted:
             start_output_timer(window);
@@ -58,7 +67,7 @@ void browse_command(HWND window) {
     }
     char path[MAX_PATH] = "";
     if (SHGetPathFromIDListA(item, path) && path[0] != '\0') {
-        runState.searchPath = path;
+        mainFrontend.searchPath = path;
         SendDlgItemMessageA(window, IDC_SEARCH_PATH, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
     }
     CoTaskMemFree(item);
@@ -103,7 +112,7 @@ void handle_command(HWND window, WPARAM wParam, LPARAM) {
             begin_search_command(window);
             break;
         case IDC_STOP_SEARCH:
-            stop_search(&mainFrontend);
+            stop_search();
             break;
         case IDC_ABOUT:
             show_about_box(window);

@@ -4,8 +4,12 @@
 
 #include <windows.h>
 
+#include <string>
+
 struct Frontend {
     HWND window = nullptr;
+    // The folder of the last Begin Search or Browse..., kept in the settings file.
+    std::string searchPath;
 };
 // The main window's front end; its window is set when the window is created.
 extern Frontend mainFrontend;

@@ -10,7 +10,6 @@
 #include "base/limits.h"
 #include "base/options.h"
 #include "base/platform.h"
-#include "search/run_state.h"
 #include "shell/commands.h"
 #include "shell/controls.h"
 #include "shell/frontend.h"
@@ -33,9 +32,9 @@ void on_create(HWND window, HINSTANCE instance) {
     editFont =
         CreateFontA(16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, FF_SWISS | DEFAULT_PITCH, "Courier New");
     create_controls(window, instance, editFont, windowGeometry.width, windowGeometry.height);
-    if (!runState.searchPath.empty()) {
+    if (!mainFrontend.searchPath.empty()) {
         SendDlgItemMessageA(window, IDC_SEARCH_PATH, WM_SETTEXT, 0,
-                            reinterpret_cast<LPARAM>(runState.searchPath.c_str()));
+                            reinterpret_cast<LPARAM>(mainFrontend.searchPath.c_str()));
     }
     if (!startupPatternFile.empty()) {
         load_text_file_into(GetDlgItem(window, IDC_PATTERN), startupPatternFile.c_str());

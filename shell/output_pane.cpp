@@ -5,7 +5,7 @@
 #include <climits>
 #include <mutex>
 
-#include "search/run_state.h"
+#include "search/run_control.h"
 #include "shell/resource_ids.h"
 
 namespace {
@@ -111,7 +111,7 @@ void append_to_pane(HWND window, const char* text) {
         PostMessageA(window, WM_FLUSH_OUTPUT, 0, 0);
     }
     // A stop ends the wait, so that the worker sees it at once; a closed window takes no more text.
-    while (full && runState.stopRequested == 0 && IsWindow(window)) {
+    while (full && runControl.stop == 0 && IsWindow(window)) {
         Sleep(pendingPollMs);
         std::lock_guard<std::mutex> hold(pending.lock);
         full = pending.text.size() - pending.start > outputPendingLimit;
@@ -166,7 +166,7 @@ void start_output_timer(HWND window) {
 
 void on_output_timer(HWND window) {
     // The worker appends nothing after it clears searchRunning.
-    const bool running = runState.searchRunning != 0;
+    const bool running = runControl.running != 0;
     {
         std::lock_guard<std::mutex> hold(pending.lock);
         pending.flushPosted = false;

@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "base/platform.h"
-#include "search/run_state.h"
 #include "shell/frontend.h"
 #include "shell/output_pane.h"
 
@@ -70,24 +69,33 @@ void show_message_box(Frontend* owner, const char* caption, const char* text) {
 void fatal_out_of_memory(const char* line, const char* boxText) {
     std::fputs(line, stderr);
     std::fflush(stderr);
-    // The box belongs to the window once it has run a search.
-    show_message_box(runState.frontend, "Debug", boxText);
+    // The box belongs to the window.
+    show_message_box(mainFrontend.window != nullptr ? &mainFrontend : nullptr, "Debug", boxText);
     std::exit(1);
 }
 
 namespace {
 
-DWORD WINAPI run_worker(LPVOID body) {
-    reinterpret_cast<void (*)()>(body)();
+// What the worker's thread runs.
+struct WorkerStart {
+    void (*body)(void*);
+    void* argument;
+};
+
+DWORD WINAPI run_worker(LPVOID start) {
+    const WorkerStart work = *static_cast<WorkerStart*>(start);
+    delete static_cast<WorkerStart*>(start);
+    work.body(work.argument);
     return 1;
 }
 
 }  // namespace
 
-bool start_worker(void (*body)()) {
-    HANDLE thread =
-        CreateThread(nullptr, 0, run_worker, reinterpret_cast<LPVOID>(body), 0, nullptr);
+bool start_worker(Frontend*, void (*body)(void*), void* argument) {
+    WorkerStart* start = new WorkerStart{body, argument};
+    HANDLE thread = CreateThread(nullptr, 0, run_worker, start, 0, nullptr);
     if (thread == nullptr) {
+        delete start;
         return false;
     }
     CloseHandle(thread);

@@ -10,7 +10,7 @@
 #include "base/options.h"
 #include "base/platform.h"
 #include "base/settings_text.h"
-#include "search/run_state.h"
+#include "shell/frontend.h"
 
 WindowGeometry windowGeometry;
 
@@ -21,7 +21,7 @@ std::string settings_path() { return executable_folder() + "boxhound.ini"; }
 // The settings as the window holds them.
 SettingsRecord current_settings() {
     SettingsRecord record;
-    record.searchPath = runState.searchPath;
+    record.searchPath = mainFrontend.searchPath;
     record.x = windowGeometry.x;
     record.y = windowGeometry.y;
     record.width = windowGeometry.width;
@@ -35,7 +35,7 @@ SettingsRecord current_settings() {
 void parse_settings(const std::string& text) {
     SettingsRecord record = current_settings();
     parse_settings_text(text, record);
-    runState.searchPath = record.searchPath;
+    mainFrontend.searchPath = record.searchPath;
     windowGeometry = {record.x, record.y, record.width, record.height};
     searchOptions = record.options;
 }

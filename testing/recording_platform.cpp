@@ -66,11 +66,14 @@ void show_message_box(Frontend*, const char* caption, const char* text) {
     }
 }
 
-bool start_worker(void (*body)()) {
+bool start_worker(Frontend*, void (*body)(void*), void* argument) {
     if (recorded.workerFails) {
         return false;
     }
-    body();
+    if (recorded.onWorker) {
+        recorded.onWorker(*static_cast<const RunRequest*>(argument));
+    }
+    body(argument);
     return true;
 }
 

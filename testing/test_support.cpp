@@ -8,15 +8,83 @@
 #include <sstream>
 
 #include "report/tiles.h"
-#include "search/run_state.h"
+#include "search/run_control.h"
+#include "search/search_run.h"
 
 namespace fs = std::filesystem;
 
 void reset_core_state() {
     reset_search_options();
-    reset_run_state();
+    reset_run_control();
     recorded = RecordedPlatform{};
     recorded.executableFolder = make_temp_folder() + "/";
+}
+
+RunRequest test_request(const std::string& folder, CompiledPattern pattern) {
+    RunRequest request;
+    request.folder = folder;
+    request.options = searchOptions;
+    request.pattern = std::move(pattern);
+    request.resultsPath = recorded.executableFolder + "output.html";
+    request.tileFolder = recorded.executableFolder;
+    request.maxPathLength = recorded.maxPathLength;
+    return request;
+}
+
+void run_request(RunRequest& request) {
+    runControl.running = 1;
+    run_search(request);
+}
+
+namespace {
+
+std::string without_line_end(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+void record_level(void* self, const LevelReport& report) {
+    RecordedReport level;
+    level.path = report.path;
+    level.firstLine = report.firstLine;
+    level.lastLine = report.lastLine;
+    level.levelNumber = report.levelNumber;
+    if (report.invalidReason != nullptr) {
+        level.invalidReason = without_line_end(report.invalidReason);
+    }
+    level.rows = level_rows(report.level);
+    level.match = report.match;
+    level.percentage = report.percentage;
+    level.fromMoves = report.fromMoves;
+    level.solves = report.solves;
+    static_cast<RecordedReports*>(self)->levels.push_back(level);
+}
+
+void record_line(void* self, const char* text) {
+    RecordedReports& reports = *static_cast<RecordedReports*>(self);
+    if (!reports.levels.empty()) {
+        reports.levels.back().shownLines.push_back(without_line_end(text));
+    }
+}
+
+void record_file_end(void* self) { static_cast<RecordedReports*>(self)->filesEnded++; }
+
+void record_end(void* self, const RunTotals& totals) {
+    static_cast<RecordedReports*>(self)->ends.push_back(totals);
+}
+
+}  // namespace
+
+ReportSink recording_sink(RecordedReports& reports) {
+    ReportSink sink;
+    sink.self = &reports;
+    sink.levelReported = record_level;
+    sink.lineAfterMatch = record_line;
+    sink.fileEnds = record_file_end;
+    sink.runEnds = record_end;
+    return sink;
 }
 
 const std::string searchBeginsLine = "\r\nSearching process begins.\r\n";

@@ -11,6 +11,8 @@
 #include "base/options.h"
 #include "grid/level.h"
 #include "match/compiled_pattern.h"
+#include "report/search_report.h"
+#include "search/run_request.h"
 
 // The recording platform's front end: everything is recorded in `recorded`, whichever front end
 // a call names.
@@ -27,6 +29,9 @@ struct RecordedPlatform {
     // more.
     std::size_t maxPathLength = searchPathLimit;
     bool workerFails = false;
+    // Called with the worker's argument (the RunRequest of the run) before the worker runs, so
+    // that a test can look at what Begin Search made.
+    std::function<void(const RunRequest& request)> onWorker;
     // The file the output pane stands for, as a redirected standard output would be; none when
     // empty.
     std::string outputFile;
@@ -40,8 +45,41 @@ struct RecordedPlatform {
 
 extern RecordedPlatform recorded;
 
-// Puts the options, the run state and the recording back to their start values.
+// Puts the options, the run control and the recording back to their start values.
 void reset_core_state();
+
+// A request for a run over `folder` with `pattern` and the current searchOptions, as the window
+// would make it, its results page and tiles in the recorded program folder and paths limited to
+// recorded.maxPathLength.
+RunRequest test_request(const std::string& folder, CompiledPattern pattern);
+// Runs `request` on the calling thread as the worker would, from runControl.running set.
+void run_request(RunRequest& request);
+
+// A reported level as a sink was told of it, with the lines shown after it.
+struct RecordedReport {
+    std::string path;
+    int64_t firstLine = 0;
+    int64_t lastLine = 0;
+    int64_t levelNumber = 0;
+    // Empty for a match; for an invalid level, why it is invalid, without its line end.
+    std::string invalidReason;
+    std::vector<std::string> rows;
+    std::vector<std::string> shownLines;
+    MatchResult match;
+    double percentage = 0.0;
+    bool fromMoves = false;
+    bool solves = false;
+};
+
+// What a recording sink was told.
+struct RecordedReports {
+    std::vector<RecordedReport> levels;
+    std::vector<RunTotals> ends;
+    int64_t filesEnded = 0;
+};
+
+// A sink that records into `reports`.
+ReportSink recording_sink(RecordedReports& reports);
 
 // A grid's rows, top to bottom.
 using Rows = std::vector<std::string>;

@@ -7,13 +7,28 @@
 #include "base/options.h"
 #include "core_test.h"
 #include "search/begin_search.h"
-#include "search/run_state.h"
+#include "search/debug_report.h"
+#include "search/run_control.h"
 
 namespace {
 
 const std::string& beginLine = searchBeginsLine;
 const std::string& endLine = searchEndsLine;
 const std::string& noMoveString = noMoveStringText;
+
+// What the worker was handed: the request's folder and pattern.
+struct SeenRequest {
+    int workers = 0;
+    std::string folder;
+    Rows rows;
+    bool fromLurd = false;
+    std::string moves;
+    int64_t countedCells = 0;
+    int64_t tiles = 0;
+    int64_t spaces = 0;
+    double matchingPercentage = 0.0;
+    std::string debugReport;
+};
 
 class BeginSearchTest : public CoreTest {
 protected:
@@ -26,6 +41,26 @@ protected:
                   text_rendering({"#####", "#@$.#", "#####"});
     }
 
+    // Begin Search as the window asks for it, with the current options; what the worker is
+    // handed is kept in seen_.
+    BeginOutcome begin(const std::string& folder, const std::string& pattern) {
+        recorded.onWorker = [this](const RunRequest& request) {
+            const CompiledPattern& p = request.pattern;
+            seen_.workers++;
+            seen_.folder = request.folder;
+            seen_.rows = level_rows(p.currentPattern.get());
+            seen_.fromLurd = p.patternFromLurd;
+            seen_.moves = p.lurdString;
+            seen_.countedCells = p.countedCells;
+            seen_.tiles = p.totalNumOfTiles;
+            seen_.spaces = p.totalNumOfSpaces;
+            seen_.matchingPercentage = p.numOfTilesMatchingPercentage;
+            seen_.debugReport = debug_report_text(request.options, p);
+        };
+        return begin_search(test_request(folder, CompiledPattern{}), pattern);
+    }
+
+    SeenRequest seen_;
     std::string folder_;
     std::string levels_;
     // The pane report of the one level of levels_ with a three-cell pattern, and its rows.
@@ -33,11 +68,11 @@ protected:
 };
 
 TEST_F(BeginSearchTest, RunsTheWholeSearch) {
-    const BeginOutcome outcome = begin_search(nullptr, folder_, "@$.");
+    const BeginOutcome outcome = begin(folder_, "@$.");
     EXPECT_EQ(outcome.result, beginStarted);
     EXPECT_EQ(recorded.output, beginLine + report_ + endLine);
-    EXPECT_EQ(runState.searchPath, folder_);
-    EXPECT_EQ(runState.searchRunning.load(), 0);
+    EXPECT_EQ(seen_.folder, folder_);
+    EXPECT_EQ(runControl.running.load(), 0);
     EXPECT_EQ(recorded.openedFiles.size(), 1u);
     EXPECT_TRUE(recorded.messageBoxes.empty());
 }
@@ -83,11 +118,11 @@ TEST_F(BeginSearchTest, InputErrorsStartNothing) {
         SCOPED_TRACE(c.name);
         reset_core_state();
         searchOptions.AddWall = c.addWall;
-        const BeginOutcome outcome = begin_search(nullptr, c.folder, c.pattern);
+        const BeginOutcome outcome = begin(c.folder, c.pattern);
         EXPECT_EQ(outcome.result, beginInputError);
         EXPECT_EQ(outcome.message, c.message);
         EXPECT_EQ(recorded.output, c.pane);
-        EXPECT_EQ(runState.searchRunning.load(), 0);
+        EXPECT_EQ(runControl.running.load(), 0);
         EXPECT_TRUE(recorded.openedFiles.empty());
     }
 }
@@ -116,11 +151,11 @@ TEST_F(BeginSearchTest, XsbIsTriedBeforeTheMoveString) {
         reset_core_state();
         searchOptions.AddWall = c.addWall;
         searchOptions.HTML = 0;
-        const BeginOutcome outcome = begin_search(nullptr, folder_, c.pattern);
+        const BeginOutcome outcome = begin(folder_, c.pattern);
         EXPECT_EQ(outcome.result, beginStarted);
-        EXPECT_EQ(runState.pattern.patternFromLurd, c.fromLurd);
+        EXPECT_EQ(seen_.fromLurd, c.fromLurd);
         if (c.fromLurd) {
-            EXPECT_EQ(runState.pattern.lurdString, c.moves);
+            EXPECT_EQ(seen_.moves, c.moves);
         }
         EXPECT_EQ(recorded.output.substr(0, recorded.output.find(beginLine)),
                   c.paneBeforeBeginLine);
@@ -131,14 +166,11 @@ TEST_F(BeginSearchTest, XsbIsTriedBeforeTheMoveString) {
 TEST_F(BeginSearchTest, DebugReportStandsRightBeforeTheBeginLine) {
     searchOptions.Debug = 1;
     searchOptions.HTML = 0;
-    ASSERT_EQ(begin_search(nullptr, folder_, "@$.").result, beginStarted);
+    ASSERT_EQ(begin(folder_, "@$.").result, beginStarted);
     // The XSB reader's trace, then the report, then the run.
     EXPECT_EQ(recorded.output, "\r\nXSB pattern has row = 1, col = 3\r\n\r\n@$.\r\n\r\n" +
-                                   debug_report_text(searchOptions, runState.pattern) + beginLine +
-                                   report_ + endLine);
-    EXPECT_NE(
-        debug_report_text(searchOptions, runState.pattern).find("\r\ntotalNumOfTiles = 3\r\n"),
-        std::string::npos);
+                                   seen_.debugReport + beginLine + report_ + endLine);
+    EXPECT_NE(seen_.debugReport.find("\r\ntotalNumOfTiles = 3\r\n"), std::string::npos);
 }
 
 TEST_F(BeginSearchTest, SpacesAreAddedToTheCountsOncePerSearch) {
@@ -146,15 +178,15 @@ TEST_F(BeginSearchTest, SpacesAreAddedToTheCountsOncePerSearch) {
     searchOptions.HTML = 0;
     for (int pass = 0; pass < 2; pass++) {
         SCOPED_TRACE(pass);
-        ASSERT_EQ(begin_search(nullptr, folder_, "@-$.").result, beginStarted);
-        EXPECT_EQ(runState.pattern.countedCells, 4);
-        EXPECT_EQ(runState.pattern.totalNumOfTiles, 3);
-        EXPECT_EQ(runState.pattern.totalNumOfSpaces, 1);
-        EXPECT_DOUBLE_EQ(runState.pattern.numOfTilesMatchingPercentage, 4.0);
+        ASSERT_EQ(begin(folder_, "@-$.").result, beginStarted);
+        EXPECT_EQ(seen_.countedCells, 4);
+        EXPECT_EQ(seen_.tiles, 3);
+        EXPECT_EQ(seen_.spaces, 1);
+        EXPECT_DOUBLE_EQ(seen_.matchingPercentage, 4.0);
     }
 }
 
-TEST_F(BeginSearchTest, RefusedMoveStringStartsNothingAndKeepsThePattern) {
+TEST_F(BeginSearchTest, RefusedMoveStringStartsNothing) {
     struct Case {
         const char* name;
         std::string pattern;
@@ -168,56 +200,56 @@ TEST_F(BeginSearchTest, RefusedMoveStringStartsNothingAndKeepsThePattern) {
         {"impossible sequence", "lLR", "3: invalid character sequence!  $ at the map"},
     };
     searchOptions.HTML = 0;
-    ASSERT_EQ(begin_search(nullptr, folder_, "@$.").result, beginStarted);
+    ASSERT_EQ(begin(folder_, "@$.").result, beginStarted);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         recorded.output.clear();
-        const BeginOutcome outcome = begin_search(nullptr, folder_, c.pattern);
+        const BeginOutcome outcome = begin(folder_, c.pattern);
         EXPECT_EQ(outcome.result, beginInvalidMoveString);
         EXPECT_NE(recorded.output.find(c.message), std::string::npos) << recorded.output;
         EXPECT_EQ(recorded.output.find(beginLine), std::string::npos);
-        EXPECT_EQ(runState.searchRunning.load(), 0);
-        ASSERT_NE(runState.pattern.currentPattern, nullptr);
-        EXPECT_EQ(level_rows(runState.pattern.currentPattern.get()), Rows{"@$."});
-        EXPECT_FALSE(runState.pattern.patternFromLurd);
+        EXPECT_EQ(runControl.running.load(), 0);
+        // No worker was handed anything since the run before.
+        EXPECT_EQ(seen_.workers, 1);
+        EXPECT_EQ(seen_.rows, Rows{"@$."});
+        EXPECT_FALSE(seen_.fromLurd);
     }
 }
 
 TEST_F(BeginSearchTest, WorkerThatCannotStartLeavesNoRunBehind) {
     recorded.workerFails = true;
-    const BeginOutcome outcome = begin_search(nullptr, folder_, "@$.");
+    const BeginOutcome outcome = begin(folder_, "@$.");
     EXPECT_EQ(outcome.result, beginWorkerFailed);
     EXPECT_FALSE(outcome.message.empty());
-    EXPECT_EQ(runState.searchRunning.load(), 0);
+    EXPECT_EQ(runControl.running.load(), 0);
     EXPECT_EQ(recorded.output.find(beginLine), std::string::npos);
 
     // Nothing is left busy: the next Begin Search runs.
     recorded.workerFails = false;
-    EXPECT_EQ(begin_search(nullptr, folder_, "@$.").result, beginStarted);
+    EXPECT_EQ(begin(folder_, "@$.").result, beginStarted);
     EXPECT_NE(recorded.output.find(beginLine), std::string::npos);
 }
 
 TEST_F(BeginSearchTest, NothingHappensWhileARunIsInProgress) {
-    runState.searchRunning = 1;
-    runState.searchPath = "earlier";
-    const BeginOutcome outcome = begin_search(nullptr, "", "");
+    runControl.running = 1;
+    const BeginOutcome outcome = begin("", "");
     EXPECT_EQ(outcome.result, beginBusy);
-    EXPECT_EQ(runState.searchPath, "earlier");
+    EXPECT_EQ(seen_.workers, 0);
     EXPECT_EQ(recorded.output, "");
-    EXPECT_EQ(runState.searchRunning.load(), 1);
+    EXPECT_EQ(runControl.running.load(), 1);
 }
 
 TEST_F(BeginSearchTest, StopSearchActsOnlyDuringARun) {
-    stop_search(nullptr);
+    stop_search();
     EXPECT_EQ(recorded.output, "");
-    EXPECT_EQ(runState.stopRequested.load(), 0);
+    EXPECT_EQ(runControl.stop.load(), 0);
 
     // The stop line is the worker's to write, when it stops.
-    runState.searchRunning = 1;
-    stop_search(nullptr);
+    runControl.running = 1;
+    stop_search();
     EXPECT_EQ(recorded.output, "");
-    EXPECT_EQ(runState.stopRequested.load(), 1);
-    EXPECT_EQ(runState.stopLinePending.load(), 1);
+    EXPECT_EQ(runControl.stop.load(), 1);
+    EXPECT_EQ(runControl.stopLinePending.load(), 1);
 }
 
 }  // namespace

@@ -182,7 +182,6 @@ TEST(CommandLineTest, OptionsTakeTheirSettingsKeys) {
             joined += word + " ";
         }
         SCOPED_TRACE(joined);
-        reset_search_options();
         std::vector<std::string> words = {"boxhound"};
         words.insert(words.end(), c.words.begin(), c.words.end());
         std::vector<char*> argv;
@@ -197,12 +196,13 @@ TEST(CommandLineTest, OptionsTakeTheirSettingsKeys) {
             << error;
         EXPECT_EQ(error.empty(), c.ok);
         if (c.ok) {
-            EXPECT_EQ(searchOptions.*c.field, c.value);
+            EXPECT_EQ(commandLine.options.*c.field, c.value);
             EXPECT_EQ(commandLine.folder, "dir");
             EXPECT_EQ(commandLine.patternText, "#");
         }
     }
-    reset_search_options();
+    // The parser leaves the options the window would hold alone.
+    EXPECT_EQ(searchOptions.AddWall, 1);
 }
 
 TEST(CommandLineTest, OptionValuesOutOfRangeAreUsageErrors) {
@@ -888,7 +888,6 @@ TEST(CommandLine, DupesTakesNoPattern) {
             EXPECT_EQ(commandLine.folder, "dir");
         }
     }
-    reset_search_options();
 }
 
 TEST(CommandLine, DupesReportsTheGroupsAndHowTheWalkEnded) {

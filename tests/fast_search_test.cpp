@@ -15,7 +15,7 @@
 #include "pattern/line_source.h"
 #include "pattern/lurd_reader.h"
 #include "pattern/xsb_reader.h"
-#include "search/run_state.h"
+#include "search/run_control.h"
 #include "search/search_run.h"
 
 namespace {
@@ -115,25 +115,22 @@ protected:
         searchOptions.MatchPercentage = pattern.percentage;
         searchOptions.IgnoreSpace = pattern.ignoreSpace ? 1 : 0;
         searchOptions.Threshold = pattern.threshold ? 1 : 0;
-        runState.pattern = CompiledPattern{};
+        CompiledPattern compiled;
         std::string paneText;
         if (pattern.moveString) {
-            read_lurd_pattern(make_line_source(pattern.text), searchOptions, runState.pattern,
-                              paneText);
+            read_lurd_pattern(make_line_source(pattern.text), searchOptions, compiled, paneText);
         } else {
-            read_xsb_pattern(make_line_source(pattern.text), searchOptions, runState.pattern,
-                             paneText);
+            read_xsb_pattern(make_line_source(pattern.text), searchOptions, compiled, paneText);
         }
-        derive_match_counts(runState.pattern, searchOptions);
-        runState.searchPath = root_;
-        runState.engine.referenceMatcher = engine == literal;
-        runState.engine.readAhead = engine == fastReadAhead || engine == fastReaderMatches;
-        runState.engine.readerMatchesAll = engine == fastReaderMatches;
+        derive_match_counts(compiled, searchOptions);
+        RunRequest request = test_request(root_, std::move(compiled));
+        request.engine.literalReaderAndMatcher = engine == literal;
+        request.engine.readAhead = engine == fastReadAhead || engine == fastReaderMatches;
+        request.engine.readerMatchesAll = engine == fastReaderMatches;
         recorded.output.clear();
         recorded.titles.clear();
         recorded.messageBoxes.clear();
-        runState.searchRunning = 1;
-        search_thread();
+        run_request(request);
         return {recorded.output, read_text_file(recorded.executableFolder + "output.html"),
                 recorded.titles, recorded.messageBoxes};
     }

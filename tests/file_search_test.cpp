@@ -12,8 +12,10 @@
 #include "pattern/line_source.h"
 #include "pattern/lurd_reader.h"
 #include "pattern/xsb_reader.h"
+#include "report/page_sink.h"
+#include "report/pane_sink.h"
 #include "search/file_search.h"
-#include "search/run_state.h"
+#include "search/run_control.h"
 
 namespace {
 
@@ -71,22 +73,17 @@ LevelRead level_read(const Rows& rows, LevelCheck code, int64_t first, int64_t l
     return read;
 }
 
-// The reports the run's observer was given.
-std::vector<ReportedLevel> observedLevels;
-void observe_level(const ReportedLevel& level) { observedLevels.push_back(level); }
-
 class FileSearchTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
         folder_ = make_temp_folder();
         searchOptions.HTML = 0;
-        observedLevels.clear();
     }
     void TearDown() override {
-        if (runState.resultsFile != nullptr) {
-            std::fclose(runState.resultsFile);
-            runState.resultsFile = nullptr;
+        if (page_.file != nullptr) {
+            std::fclose(page_.file);
+            page_.file = nullptr;
         }
         CoreTest::TearDown();
     }
@@ -98,7 +95,7 @@ protected:
         ASSERT_EQ(read_xsb_pattern(make_line_source(text), searchOptions, pattern, paneText),
                   xsbPatternReady);
         derive_match_counts(pattern, searchOptions);
-        runState.pattern = std::move(pattern);
+        request_.pattern = std::move(pattern);
     }
     void use_moves(const std::string& moves) {
         CompiledPattern pattern;
@@ -106,14 +103,39 @@ protected:
         ASSERT_EQ(read_lurd_pattern(make_line_source(moves), searchOptions, pattern, paneText),
                   lurdPatternReady);
         derive_match_counts(pattern, searchOptions);
-        runState.pattern = std::move(pattern);
+        request_.pattern = std::move(pattern);
+    }
+    // The run a file is searched in, with the current options: its reports go to the output
+    // pane, to the results page when one is open and HTML is on, and to the recording sink.
+    SearchRun make_run() {
+        request_.options = searchOptions;
+        SearchRun run{request_, runControl, {pane_sink(nullptr)}, {}};
+        if (page_.file != nullptr && searchOptions.HTML) {
+            run.sinks.push_back(page_sink(page_));
+        }
+        run.sinks.push_back(recording_sink(reports_));
+        return run;
+    }
+    FileOutcome search(const std::string& path) {
+        SearchRun run = make_run();
+        return search_file(run, path.c_str());
     }
     // Searches one level as the file search does, with a fresh file state.
     bool search_one(const char* path, const LevelRead& read) {
+        SearchRun run = make_run();
         FileSearch file;
-        const bool leave = search_level(nullptr, path, read, file);
+        const bool leave = search_level(run, path, read, file);
         free_level(read.level);
         return leave;
+    }
+    // Shows a line that follows a match as the file search does; true when it was shown.
+    bool show_after_match(const char* text) {
+        SearchRun run = make_run();
+        if (!is_shown_after_match(searchOptions, text)) {
+            return false;
+        }
+        tell_line_after_match(run.sinks, text);
+        return true;
     }
     std::string collection(const std::string& bytes, const std::string& name = "levels.txt") {
         const std::string path = folder_ + "/" + name;
@@ -123,17 +145,20 @@ protected:
     void open_results() {
         searchOptions.HTML = 1;
         resultsPath_ = folder_ + "/results.html";
-        runState.resultsFile = std::fopen(resultsPath_.c_str(), "w");
-        ASSERT_NE(runState.resultsFile, nullptr);
+        page_.file = std::fopen(resultsPath_.c_str(), "w");
+        ASSERT_NE(page_.file, nullptr);
     }
     std::string results() {
-        std::fclose(runState.resultsFile);
-        runState.resultsFile = nullptr;
+        std::fclose(page_.file);
+        page_.file = nullptr;
         return read_text_file(resultsPath_);
     }
 
     std::string folder_;
     std::string resultsPath_;
+    RunRequest request_;
+    ResultsPage page_;
+    RecordedReports reports_;
 };
 
 TEST_F(FileSearchTest, MatchReportInPaneAndResultsFile) {
@@ -142,13 +167,13 @@ TEST_F(FileSearchTest, MatchReportInPaneAndResultsFile) {
     const std::string path = collection(crlf_lines(
         {"Title: First", "#####", "#@$.#", "#####", "Title: after", "", "Author: someone",
          "; comment", "#####", "#@ .#", "# $ #", "#####", "Title: not shown"}));
-    EXPECT_EQ(search_file(nullptr, path.c_str()), fileDone);
+    EXPECT_EQ(search(path), fileDone);
     EXPECT_EQ(recorded.output, pane_report(3, "100.00", 2, 4, path, 1) + text_rendering(room) +
                                    "Title: after\n" + "Author: someone\n");
     EXPECT_EQ(results(), html_report(3, "100.00", 2, 4, path, 1) + html_rendering(room) +
                              "Title: after\n<br>" + "Author: someone\n<br>");
     EXPECT_TRUE(recorded.messageBoxes.empty());
-    EXPECT_EQ(runState.stopRequested.load(), 0);
+    EXPECT_EQ(runControl.stop.load(), 0);
 }
 
 // Which lines after a shown match are shown: the line that ended the level unless it is blank,
@@ -190,7 +215,7 @@ TEST_F(FileSearchTest, TrailingLines) {
             lines.push_back(line);
         }
         const std::string path = collection(crlf_lines(lines));
-        search_file(nullptr, path.c_str());
+        search(path);
         EXPECT_EQ(recorded.output,
                   pane_report(3, "100.00", 2, 4, path, 1) + text_rendering(room) + c.shown);
     }
@@ -200,7 +225,7 @@ TEST_F(FileSearchTest, TitleAboveAMatchIsShownOnlyAfterTheMatchBeforeIt) {
     use_pattern("@$.");
     const std::string path = collection(crlf_lines(
         {"Title: one", "#####", "#@$.#", "#####", "", "Title: two", "#####", "#.$@#", "#####"}));
-    search_file(nullptr, path.c_str());
+    search(path);
     const Rows second = {"#####", "#.$@#", "#####"};
     EXPECT_EQ(recorded.output, pane_report(3, "100.00", 2, 4, path, 1) + text_rendering(room) +
                                    "Title: two\n" + pane_report(3, "100.00", 7, 9, path, 2) +
@@ -227,7 +252,7 @@ TEST_F(FileSearchTest, InvalidLevelReportNamesTheReason) {
         open_results();
         // The level would match, but an invalid level is only reported; a stop request does
         // not hold the report back.
-        runState.stopRequested = 1;
+        runControl.stop = 1;
         EXPECT_FALSE(search_one("dir/f.txt", level_read(room, c.code, 5, 7, 2, "Title: x\n")));
         EXPECT_EQ(recorded.output,
                   invalid_pane(c.reason, 5, 7, "dir/f.txt") + text_rendering(room));
@@ -241,13 +266,13 @@ TEST_F(FileSearchTest, IgnoreInvalidDecidesWhetherAnInvalidLevelIsSearched) {
     const std::string path = collection(crlf_lines({"######", "#@$.@#", "######", "Title: t"}));
 
     searchOptions.IgnoreInvalid = 1;
-    search_file(nullptr, path.c_str());
+    search(path);
     EXPECT_EQ(recorded.output,
               pane_report(3, "100.00", 1, 3, path, 1) + text_rendering(twoPlayers) + "Title: t\n");
 
     recorded.output.clear();
     searchOptions.IgnoreInvalid = 0;
-    search_file(nullptr, path.c_str());
+    search(path);
     EXPECT_EQ(recorded.output,
               invalid_pane("this level has more than one player.\r\n", 1, 3, path) +
                   text_rendering(twoPlayers));
@@ -255,12 +280,12 @@ TEST_F(FileSearchTest, IgnoreInvalidDecidesWhetherAnInvalidLevelIsSearched) {
 
 TEST_F(FileSearchTest, StopRequestLeavesTheFileBeforeTheNextLevel) {
     use_pattern("@$.");
-    runState.stopRequested = 1;
+    runControl.stop = 1;
     EXPECT_TRUE(search_one("f.txt", level_read(room, levelValid, 1, 3, 1, "")));
     EXPECT_EQ(recorded.output, "");
 
     const std::string path = collection(crlf_lines({"#####", "#@$.#", "#####"}));
-    search_file(nullptr, path.c_str());
+    search(path);
     EXPECT_EQ(recorded.output, "");
 }
 
@@ -269,7 +294,7 @@ TEST_F(FileSearchTest, StopRequestLeavesTheFileBeforeTheNextLevel) {
 TEST_F(FileSearchTest, LevelCutShortByAStopIsNotReported) {
     use_pattern("@$.");
     std::atomic<int> stopSeenByMatcher{1};
-    runState.pattern.stop = &stopSeenByMatcher;
+    request_.pattern.stop = &stopSeenByMatcher;
     EXPECT_TRUE(search_one("f.txt", level_read(room, levelValid, 1, 3, 1, "Title: x\n")));
     EXPECT_EQ(recorded.output, "");
 }
@@ -280,7 +305,7 @@ TEST_F(FileSearchTest, NormalizeMatchesAndShowsTheNormalizedLevel) {
     use_pattern("#");
 
     searchOptions.Normalize = 1;
-    search_file(nullptr, path.c_str());
+    search(path);
     // Line numbers and level number are those of the level as read; the level without a
     // player is skipped without a word.
     EXPECT_EQ(recorded.output,
@@ -288,7 +313,7 @@ TEST_F(FileSearchTest, NormalizeMatchesAndShowsTheNormalizedLevel) {
 
     recorded.output.clear();
     searchOptions.Normalize = 0;
-    search_file(nullptr, path.c_str());
+    search(path);
     EXPECT_EQ(recorded.output, pane_report(1, "100.00", 2, 4, path, 1) +
                                    text_rendering({"#######", "#@ #  #", "#######"}) +
                                    pane_report(1, "100.00", 6, 8, path, 2) +
@@ -302,7 +327,7 @@ TEST_F(FileSearchTest, FirstMatchStopsAfterTheFirstShownMatch) {
     const std::string path =
         collection(crlf_lines({"#####", "#@$.#", "#####", "Title: one", "; c", "#####", "# $.#",
                                "#####", "", "#####", "#@$.#", "#####", "Title: three"}));
-    EXPECT_EQ(search_file(nullptr, path.c_str()), fileEndsRun);
+    EXPECT_EQ(search(path), fileEndsRun);
     // The trailing title and the invalid level that follows are still shown; the third level
     // is not searched.
     EXPECT_EQ(recorded.output, pane_report(3, "100.00", 1, 3, path, 1) + text_rendering(room) +
@@ -338,7 +363,7 @@ TEST_F(FileSearchTest, MoveStringVerdict) {
         Rows lines = c.level;
         lines.push_back("Title: t");
         const std::string path = collection(crlf_lines(lines));
-        search_file(nullptr, path.c_str());
+        search(path);
         const long long last = static_cast<long long>(c.level.size());
         if (c.verdict == nullptr) {
             EXPECT_EQ(recorded.output, "");
@@ -360,7 +385,7 @@ TEST_F(FileSearchTest, HiddenMoveStringMatchDoesNotCountAsFirstMatch) {
     const std::string path =
         collection(crlf_lines({"#####", "#@  #", "#####", "#$. #", "#####", "", "#####", "#@  #",
                                "#####", "", "#####", "#@  #", "#####"}));
-    EXPECT_EQ(search_file(nullptr, path.c_str()), fileEndsRun);
+    EXPECT_EQ(search(path), fileEndsRun);
     EXPECT_EQ(recorded.output, pane_report(13, "100.00", 7, 9, path, 2) +
                                    "\r\nLURD string is a solution to this level!\r\n" +
                                    text_rendering(solved));
@@ -396,7 +421,7 @@ TEST_F(FileSearchTest, TabInALevelRowEndsTheSearch) {
     const std::string path =
         collection(crlf_lines({"#####", "#@$.#", "#####", "", "####", "#@ #", "#\t #", "####", "",
                                "#####", "#@$.#", "#####"}));
-    EXPECT_EQ(search_file(nullptr, path.c_str()), fileEndsRun);
+    EXPECT_EQ(search(path), fileEndsRun);
     const std::string where = "Error: tab character found on line 7 of file \"" + path + "\"\r\n";
     EXPECT_EQ(recorded.output, pane_report(3, "100.00", 1, 3, path, 1) + text_rendering(room) +
                                    where + "line => #\t #\n\r\n");
@@ -433,7 +458,7 @@ TEST_F(FileSearchTest, OverLongRowOrLevelEndsTheSearch) {
         use_pattern("@$.");
         // A level that would match follows the bad one; it is never searched.
         const std::string path = collection(c.bytes + "\r\n#####\r\n#@$.#\r\n#####\r\n");
-        EXPECT_EQ(search_file(nullptr, path.c_str()), fileEndsRun);
+        EXPECT_EQ(search(path), fileEndsRun);
         char expected[1024];
         std::snprintf(expected, sizeof expected, c.line, path.c_str());
         EXPECT_EQ(recorded.output, expected);
@@ -447,10 +472,10 @@ TEST_F(FileSearchTest, OverLongRowOrLevelEndsTheSearch) {
 TEST_F(FileSearchTest, FileThatCannotBeOpenedIsReportedAndLeft) {
     use_pattern("@$.");
     const std::string path = folder_ + "/missing.txt";
-    EXPECT_EQ(search_file(nullptr, path.c_str()), fileDone);
+    EXPECT_EQ(search(path), fileDone);
     EXPECT_EQ(recorded.output, "Error in opening input file \"" + path + "\"\r\n");
     EXPECT_TRUE(recorded.messageBoxes.empty());
-    EXPECT_EQ(runState.stopRequested.load(), 0);
+    EXPECT_EQ(runControl.stop.load(), 0);
 }
 
 TEST_F(FileSearchTest, ResultsFileEscapesPathAndTrailingLinesButNotThePane) {
@@ -470,7 +495,7 @@ TEST_F(FileSearchTest, ResultsFileEscapesPathAndTrailingLinesButNotThePane) {
                                "#####", "# $.#", "#####"}),
                    name);
     const Rows noPlayer = {"#####", "# $.#", "#####"};
-    search_file(nullptr, path.c_str());
+    search(path);
     EXPECT_EQ(recorded.output, pane_report(3, "100.00", 1, 3, path, 1) + text_rendering(room) +
                                    "Title: Tom & Jerry <1> \"x\" 'y'\n" +
                                    invalid_pane("this level has no player.\r\n", 6, 8, path) +
@@ -481,7 +506,7 @@ TEST_F(FileSearchTest, ResultsFileEscapesPathAndTrailingLinesButNotThePane) {
                              html_rendering(noPlayer));
 }
 
-// With HTML off nothing goes to the results file, even when one is open.
+// With HTML off nothing goes to the results file, even when one is open: the run has no page.
 TEST_F(FileSearchTest, HtmlOffWritesNothingToTheResultsFile) {
     use_pattern("@$.");
     searchOptions.IgnoreInvalid = 0;
@@ -489,18 +514,18 @@ TEST_F(FileSearchTest, HtmlOffWritesNothingToTheResultsFile) {
     searchOptions.HTML = 0;
     const std::string path = collection(
         crlf_lines({"#####", "#@$.#", "#####", "Title: t", "", "#####", "# $.#", "#####"}));
-    EXPECT_EQ(search_file(nullptr, path.c_str()), fileDone);
-    print_trailing_line(nullptr, "Author: A\n");
+    EXPECT_EQ(search(path), fileDone);
+    EXPECT_TRUE(show_after_match("Author: A\n"));
     EXPECT_NE(recorded.output, "");
     EXPECT_EQ(results(), "");
 }
 
 TEST_F(FileSearchTest, PrintTrailingLine) {
     open_results();
-    print_trailing_line(nullptr, "; plain comment\n");
-    print_trailing_line(nullptr, "Author: A & B\n");
+    EXPECT_FALSE(show_after_match("; plain comment\n"));
+    EXPECT_TRUE(show_after_match("Author: A & B\n"));
     searchOptions.Debug = 1;
-    print_trailing_line(nullptr, "\n");
+    EXPECT_TRUE(show_after_match("\n"));
     EXPECT_EQ(recorded.output, "Author: A & B\n\n");
     EXPECT_EQ(results(), "Author: A &amp; B\n<br>\n<br>");
 }
@@ -521,21 +546,20 @@ TEST_F(FileSearchTest, TrailingLineMarkers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         recorded.output.clear();
-        EXPECT_EQ(print_trailing_line(nullptr, c.line), c.shown);
+        EXPECT_EQ(show_after_match(c.line), c.shown);
         EXPECT_EQ(recorded.output, c.shown ? c.line : "");
     }
 }
 
-TEST_F(FileSearchTest, ObserverHearsOfEachReportedLevelWithTheLinesShownAfterIt) {
+TEST_F(FileSearchTest, SinksHearOfEachReportedLevelWithTheLinesShownAfterIt) {
     use_pattern("@$.");
     searchOptions.IgnoreInvalid = 0;
-    runState.observer.levelReported = observe_level;
     const std::string path = collection(crlf_lines(
         {"#####", "#@$.#", "#####", "Title: one", "; comment", "Author: A", "", "#####", "# $.#",
          "#####", "Title: not shown", "#####", "#@$.#", "#####", "Title: three"}));
-    search_file(nullptr, path.c_str());
-    ASSERT_EQ(observedLevels.size(), 3u);
-    const ReportedLevel& first = observedLevels[0];
+    search(path);
+    ASSERT_EQ(reports_.levels.size(), 3u);
+    const RecordedReport& first = reports_.levels[0];
     EXPECT_EQ(first.path, path);
     EXPECT_EQ(std::vector<int64_t>({first.firstLine, first.lastLine, first.levelNumber}),
               std::vector<int64_t>({1, 3, 1}));
@@ -544,11 +568,11 @@ TEST_F(FileSearchTest, ObserverHearsOfEachReportedLevelWithTheLinesShownAfterIt)
     EXPECT_EQ(first.invalidReason, "");
     EXPECT_EQ(first.match.matchedCount, 3);
     EXPECT_EQ(first.percentage, 100.0);
-    EXPECT_EQ(observedLevels[1].invalidReason, "this level has no player.");
-    EXPECT_EQ(observedLevels[1].rows, (Rows{"#####", "# $.#", "#####"}));
-    EXPECT_EQ(observedLevels[1].shownLines, Rows{});
-    EXPECT_EQ(observedLevels[2].levelNumber, 3);
-    EXPECT_EQ(observedLevels[2].shownLines, Rows{"Title: three"});
+    EXPECT_EQ(reports_.levels[1].invalidReason, "this level has no player.");
+    EXPECT_EQ(reports_.levels[1].rows, (Rows{"#####", "# $.#", "#####"}));
+    EXPECT_EQ(reports_.levels[1].shownLines, Rows{});
+    EXPECT_EQ(reports_.levels[2].levelNumber, 3);
+    EXPECT_EQ(reports_.levels[2].shownLines, Rows{"Title: three"});
 }
 
 // For an asymmetric pattern, from XSB text and from a move string, at 100% and at a
@@ -575,21 +599,20 @@ TEST_F(FileSearchTest, ReportsTheOrientationAndWindowOfEachMatch) {
                          (c.normalize ? ", normalized" : "") +
                          (engine == 1 ? ", literal matcher" : ", fast matcher"));
             reset_core_state();
-            runState.engine.referenceMatcher = engine == 1;
-            observedLevels.clear();
+            request_.engine.literalReaderAndMatcher = engine == 1;
+            reports_ = RecordedReports{};
             c.moves ? use_moves(c.pattern) : use_pattern(c.pattern);
-            const int64_t counted = runState.pattern.countedCells;
+            const int64_t counted = request_.pattern.countedCells;
             // The highest whole percentage that one cell fewer than all still reaches.
             const int32_t percentage =
                 c.atPercentage ? static_cast<int32_t>((counted - 1) * 100 / counted) : 100;
             searchOptions.MatchPercentage = percentage;
             searchOptions.Normalize = c.normalize;
-            derive_match_counts(runState.pattern, searchOptions);
-            runState.observer.levelReported = observe_level;
+            derive_match_counts(request_.pattern, searchOptions);
             for (int j = 0; j < 8; j++) {
                 for (int k = 0; k < j; k++) {
-                    ASSERT_NE(level_rows(runState.pattern.patternVariants[j].get()),
-                              level_rows(runState.pattern.patternVariants[k].get()));
+                    ASSERT_NE(level_rows(request_.pattern.patternVariants[j].get()),
+                              level_rows(request_.pattern.patternVariants[k].get()));
                 }
             }
 
@@ -624,7 +647,7 @@ TEST_F(FileSearchTest, ReportsTheOrientationAndWindowOfEachMatch) {
                     originRow = roomTop;
                     originCol = roomLeft;
                 }
-                const Rows variant = level_rows(runState.pattern.patternVariants[k].get());
+                const Rows variant = level_rows(request_.pattern.patternVariants[k].get());
                 bool damaged = !c.atPercentage;
                 for (std::size_t r = 0; r < variant.size(); r++) {
                     for (std::size_t col = 0; col < variant[r].size(); col++) {
@@ -642,13 +665,13 @@ TEST_F(FileSearchTest, ReportsTheOrientationAndWindowOfEachMatch) {
                 lines.push_back("Title: orientation " + std::to_string(k));
                 lines.push_back("");
             }
-            search_file(nullptr, collection(crlf_lines(lines)).c_str());
+            search(collection(crlf_lines(lines)));
 
-            ASSERT_EQ(observedLevels.size(), 8u);
+            ASSERT_EQ(reports_.levels.size(), 8u);
             for (int k = 0; k < 8; k++) {
                 SCOPED_TRACE("orientation " + std::to_string(k));
-                const ReportedLevel& report = observedLevels[k];
-                const Level* variant = runState.pattern.patternVariants[k].get();
+                const RecordedReport& report = reports_.levels[k];
+                const Level* variant = request_.pattern.patternVariants[k].get();
                 EXPECT_EQ(report.shownLines, Rows{"Title: orientation " + std::to_string(k)});
                 EXPECT_EQ(report.match.variant, k);
                 EXPECT_EQ(std::vector<int32_t>({report.match.levelRow, report.match.levelCol,

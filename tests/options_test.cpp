@@ -7,7 +7,8 @@
 #include "base/options.h"
 #include "core_test.h"
 #include "match/compiled_pattern.h"
-#include "search/run_state.h"
+#include "search/debug_report.h"
+#include "search/run_control.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ TEST_F(OptionsTest, DefaultsAreTheStartValues) {
     EXPECT_EQ(o.HTML, 1);
     EXPECT_EQ(o.LurdMatch, 1);
     EXPECT_EQ(o.Normalize, 0);
-    EXPECT_EQ(runState.searchRunning.load(), 0);
-    EXPECT_EQ(runState.stopRequested.load(), 0);
+    EXPECT_EQ(runControl.running.load(), 0);
+    EXPECT_EQ(runControl.stop.load(), 0);
 }
 
 TEST_F(OptionsTest, DebugReportText) {

@@ -10,8 +10,7 @@
 
 #include "base/options.h"
 #include "core_test.h"
-#include "search/begin_search.h"
-#include "search/run_state.h"
+#include "search/run_control.h"
 #include "search/search_run.h"
 
 namespace fs = std::filesystem;
@@ -36,10 +35,6 @@ protected:
         CoreTest::SetUp();
         root_ = make_temp_folder();
         resultsPath_ = recorded.executableFolder + "output.html";
-        runState.pattern = pattern_from_rows({"@$."}, searchOptions);
-        runState.searchPath = root_;
-        // As Begin Search leaves it for the worker.
-        runState.searchRunning = 1;
     }
 
     // Writes `bytes` to `relative` below the root, making its folders.
@@ -54,13 +49,14 @@ protected:
         fs::create_directories(fs::u8path(path));
         return path;
     }
+    // Runs a search of the root for "@$." with the current options, as the worker would.
     void run() {
         recorded.output.clear();
         recorded.titles.clear();
-        runState.searchRunning = 1;
-        search_thread();
-        EXPECT_EQ(runState.searchRunning.load(), 0);
-        EXPECT_EQ(runState.resultsFile, nullptr);
+        RunRequest request = test_request(root_, pattern_from_rows({"@$."}, searchOptions));
+        request.resultsPath = resultsPath_;
+        run_request(request);
+        EXPECT_EQ(runControl.running.load(), 0);
     }
     std::vector<std::string> titles_for(const std::vector<std::string>& relatives) {
         std::vector<std::string> titles;
@@ -81,7 +77,7 @@ TEST_F(SearchRunTest, EmptyFolderGivesBeginAndEndLinesAndAHeadedResultsFile) {
     EXPECT_EQ(read_text_file(resultsPath_), "<h1>Search Results</h1>\n\n");
     EXPECT_EQ(recorded.openedFiles, std::vector<std::string>{resultsPath_});
     EXPECT_EQ(recorded.titles, std::vector<std::string>{"Boxhound"});
-    EXPECT_EQ(runState.stopRequested.load(), 0);
+    EXPECT_EQ(runControl.stop.load(), 0);
 }
 
 TEST_F(SearchRunTest, CollectionFilesAreNamedByTheirLastThreeCharacters) {
@@ -150,7 +146,7 @@ TEST_F(SearchRunTest, ResultsFileThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
         put("a.txt", matchingLevel + "Title: t\r\n\r\n#####\r\n# $.#\r\n#####\r\n");
     searchOptions.IgnoreInvalid = 0;
     const std::string unwritable = recorded.executableFolder + "missing/output.html";
-    runState.resultsPath = unwritable;
+    resultsPath_ = unwritable;
     run();
     EXPECT_EQ(recorded.output,
               "Error: cannot create results file \"" + unwritable + "\"\r\n" + beginLine +
@@ -198,7 +194,7 @@ TEST_F(SearchRunTest, FirstMatchEndsTheRun) {
     EXPECT_EQ(recorded.output,
               beginLine + room_report(first) + roomRendering + "Title: a\n" + endLine);
     EXPECT_EQ(recorded.titles, titles_for({"A", "A/a.txt"}));
-    EXPECT_EQ(runState.stopRequested.load(), 0);
+    EXPECT_EQ(runControl.stop.load(), 0);
 }
 
 TEST_F(SearchRunTest, StopWhileAFileIsSearched) {
@@ -208,7 +204,7 @@ TEST_F(SearchRunTest, StopWhileAFileIsSearched) {
     searchOptions.HTML = 0;
     recorded.onOutput = [](const std::string& text) {
         if (text.find("(Level 1 in the file.)") != std::string::npos) {
-            stop_search(nullptr);
+            stop_search();
         }
     };
     run();
@@ -216,7 +212,7 @@ TEST_F(SearchRunTest, StopWhileAFileIsSearched) {
     // file or folder is started.
     EXPECT_EQ(recorded.output, beginLine + room_report(first) + roomRendering + stopLine + endLine);
     EXPECT_EQ(recorded.titles, titles_for({"A", "A/x.txt"}));
-    EXPECT_EQ(runState.stopRequested.load(), 0);
+    EXPECT_EQ(runControl.stop.load(), 0);
 }
 
 TEST_F(SearchRunTest, StopAfterTheWalkDoesNotCutTheNextRunShort) {
@@ -224,18 +220,18 @@ TEST_F(SearchRunTest, StopAfterTheWalkDoesNotCutTheNextRunShort) {
     searchOptions.HTML = 0;
     recorded.onOutput = [](const std::string& text) {
         if (text == endLine) {
-            stop_search(nullptr);
+            stop_search();
         }
     };
     run();
     // Too late for this run: no stop line, least of all after the end line.
     EXPECT_EQ(recorded.output, beginLine + room_report(path) + roomRendering + endLine);
-    EXPECT_EQ(runState.stopRequested.load(), 1);
+    EXPECT_EQ(runControl.stop.load(), 1);
 
     recorded.onOutput = nullptr;
     run();
     EXPECT_EQ(recorded.output, beginLine + room_report(path) + roomRendering + endLine);
-    EXPECT_EQ(runState.stopRequested.load(), 0);
+    EXPECT_EQ(runControl.stop.load(), 0);
 }
 
 // A file that vanishes before it is opened is reported and passed over; a folder that vanishes
@@ -298,7 +294,7 @@ TEST_F(SearchRunTest, FilesTheRunWritesAreNotSearched) {
     const std::string alias = root_ + "/z.xsb";
     std::error_code linked;
     fs::create_hard_link(fs::u8path(results), fs::u8path(alias), linked);
-    runState.resultsPath = results;
+    resultsPath_ = results;
     recorded.outputFile = output;
     run();
     EXPECT_EQ(recorded.output,
@@ -324,13 +320,13 @@ TEST_F(SearchRunTest, TabInALevelEndsTheRun) {
                                    endLine);
     EXPECT_EQ(recorded.titles, titles_for({"A", "A/a.txt"}));
     EXPECT_EQ(recorded.messageBoxes.size(), 1u);
-    EXPECT_EQ(runState.stopRequested.load(), 0);
+    EXPECT_EQ(runControl.stop.load(), 0);
 }
 
 TEST_F(SearchRunTest, LeftOverStopRequestIsClearedWhenARunBegins) {
     const std::string path = put("a.txt");
     searchOptions.HTML = 0;
-    runState.stopRequested = 1;
+    runControl.stop = 1;
     run();
     EXPECT_EQ(recorded.output, beginLine + room_report(path) + roomRendering + endLine);
 }

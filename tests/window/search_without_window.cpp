@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
     reset_core_state();
     recorded.quiet = true;
     searchOptions.HTML = 0;
-    Frontend frontend;
     const auto start = std::chrono::steady_clock::now();
     // The recording platform runs the worker on this thread: the search is over when this returns.
-    const BeginOutcome outcome = begin_search(&frontend, argv[1], pattern.str());
+    const BeginOutcome outcome =
+        begin_search(test_request(argv[1], CompiledPattern{}), pattern.str());
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (outcome.result != beginStarted) {

@@ -1,36 +1,7 @@
-// run_state.cpp: the run state and the debug report.
-#include "search/run_state.h"
+// debug_report.cpp: the debug report of the options and the pattern's counts.
+#include "search/debug_report.h"
 
 #include "base/output.h"
-
-RunState runState;
-
-void reset_run_state() {
-    RunState& s = runState;
-    s.frontend = nullptr;
-    s.searchPath.clear();
-    s.pattern = CompiledPattern{};
-    s.resultsPath.clear();
-    s.tileFolder.clear();
-    s.resultsFile = nullptr;
-    s.markMatches = false;
-    s.observer = RunObserver{};
-    s.resultsFailed = 0;
-    s.ownFiles.clear();
-    s.searchRunning = 0;
-    s.stopRequested = 0;
-    s.stopLinePending = 0;
-    s.progress.filesSearched = 0;
-    s.progress.levelsSearched = 0;
-    s.progress.matchesShown = 0;
-    s.engine = SearchEngine{};
-}
-
-void show_stop_line(Frontend* frontend) {
-    if (runState.stopLinePending.exchange(0) != 0) {
-        append_output(frontend, "\r\nSearching process was stopped by user.\r\n");
-    }
-}
 
 namespace {
 

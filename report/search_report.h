@@ -1,0 +1,104 @@
+// search_report.h: what a search tells as it goes, and the sinks that take it. The output pane
+// (pane_sink.h) and the results page (page_sink.h) are sinks; a front end may add its own (the
+// command line's JSON report). A new kind of report is a new sink: the search tells every sink
+// the same things in the same order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/options.h"
+#include "grid/cell_marks.h"
+#include "grid/level.h"
+#include "grid/match_result.h"
+#include "report/report_text.h"
+
+// What a run searches for and where its page goes, told as it begins.
+struct RunHeading {
+    const std::string* folder = nullptr;
+    // The pattern as read (for a move string, the board the moves cover).
+    const Level* pattern = nullptr;
+    // The move string the pattern came from, or null.
+    const std::string* moves = nullptr;
+    // The move string is of one case only (matches it does not solve are not reported).
+    bool movesOneCase = false;
+    int64_t countedCells = 0;
+    const SearchOptions* options = nullptr;
+    bool markMatches = false;
+    // The results page, or null when none is written.
+    const std::string* resultsPath = nullptr;
+};
+
+// One reported level: a match, or an invalid level. Its pointers are valid during the call.
+struct LevelReport {
+    const char* path = "";
+    int64_t firstLine = 0;
+    int64_t lastLine = 0;
+    int64_t levelNumber = 0;
+    // The level as shown: after normalization when Normalize is on.
+    const Level* level = nullptr;
+    // For an invalid level, why it is invalid (ended by CR LF); null for a match.
+    const char* invalidReason = nullptr;
+    // For a match: the accepted placement, its percentage as the report gives it, the name of
+    // its orientation, whether the pattern lay only partly on the level, and, when the run
+    // marks its matches, how the placement treated each cell (else null).
+    MatchResult match;
+    double percentage = 0.0;
+    const char* orientationName = "";
+    bool partial = false;
+    const CellMarks* marks = nullptr;
+    // For a match of a pattern made from a move string: the verdict on the string.
+    bool fromMoves = false;
+    bool solves = false;
+};
+
+// A level row that ends the run: a tab in it, or a row or level too large.
+struct RowErrorReport {
+    RowError error = rowHasTab;
+    const char* path = "";
+    int64_t line = 0;
+    // The offending row as read.
+    const char* rowText = "";
+};
+
+// How a run ended.
+struct RunTotals {
+    int64_t filesSearched = 0;
+    int64_t levelsSearched = 0;
+    int64_t matchesShown = 0;
+    // A stop ended the run (Stop Search, Ctrl-C, a closed output).
+    bool stopped = false;
+    // The whole folder tree was searched: no stop, no end at the first match, no row error.
+    bool complete = false;
+};
+
+// One sink: a record of calls on `self`, any of which may be null. The search calls them on its
+// worker's thread, in this order: runBegins; for each file, levelReported for each reported
+// level followed by lineAfterMatch for each line shown after a match, a rowError or a
+// passedOver where one occurs, and fileEnds; then runEnds.
+struct ReportSink {
+    void* self = nullptr;
+    void (*runBegins)(void* self, const RunHeading& heading) = nullptr;
+    void (*levelReported)(void* self, const LevelReport& report) = nullptr;
+    // A line shown after the last reported match (a title or author line, any with Debug on),
+    // as read, with its LF when it had one.
+    void (*lineAfterMatch)(void* self, const char* text) = nullptr;
+    void (*rowError)(void* self, const RowErrorReport& error) = nullptr;
+    // A file or folder passed over: its line for the output pane, with its line end.
+    void (*passedOver)(void* self, const char* text) = nullptr;
+    // A collection file was read to its end, or left.
+    void (*fileEnds)(void* self) = nullptr;
+    void (*runEnds)(void* self, const RunTotals& totals) = nullptr;
+};
+
+// The sinks of one run, told in order.
+using ReportSinks = std::vector<ReportSink>;
+
+void tell_run_begins(const ReportSinks& sinks, const RunHeading& heading);
+void tell_level_reported(const ReportSinks& sinks, const LevelReport& report);
+void tell_line_after_match(const ReportSinks& sinks, const char* text);
+void tell_row_error(const ReportSinks& sinks, const RowErrorReport& error);
+void tell_passed_over(const ReportSinks& sinks, const char* text);
+void tell_file_ends(const ReportSinks& sinks);
+void tell_run_ends(const ReportSinks& sinks, const RunTotals& totals);

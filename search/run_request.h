@@ -1,0 +1,52 @@
+// run_request.h: what a front end asks of one search run, built once before the run begins and
+// read, never changed, by the run's threads.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "base/options.h"
+#include "base/platform.h"
+#include "match/compiled_pattern.h"
+#include "report/search_report.h"
+
+// How a run does its work. The defaults serve users; the command line's hidden benchmark
+// options change them.
+struct SearchEngine {
+    // Read, cut and validate every level but normalize and match none: the cost of reading.
+    bool readOnly = false;
+    // The literal reader and the literal matcher instead of the fast ones, to compare against.
+    bool literalReaderAndMatcher = false;
+    // With two processors or more, read the files on a second thread, ahead of the matching
+    // (never for the two above). The command line turns it on; the window keeps its search on
+    // its one worker thread.
+    bool readAhead = false;
+    // Reading ahead, the reading thread matches the levels of the batch it holds while the
+    // search has a full queue to take. Set, it matches every level it reads before handing it
+    // over: tests compare what that shows.
+    bool readerMatchesAll = false;
+};
+
+struct RunRequest {
+    // Where the output, titles and message boxes of the run go.
+    Frontend* frontend = nullptr;
+    // The folder tree to search.
+    std::string folder;
+    // The user's options as they stood when the run was asked for.
+    SearchOptions options = default_search_options();
+    // The pattern, read from the pattern text by begin_search.
+    CompiledPattern pattern;
+    // Where the results page goes when options.HTML is on, and where the tile pictures that it
+    // names are kept (ending with the path separator): they are copied beside the page.
+    std::string resultsPath;
+    std::string tileFolder;
+    // Mark on the results page where the pattern lies in each matched level (the command
+    // line's --mark; not a user option of the window).
+    bool markMatches = false;
+    SearchEngine engine;
+    // The longest path the walk joins; 0 for the system's limit.
+    std::size_t maxPathLength = 0;
+    // Sinks of the front end's own, told after the output pane and the results page (the
+    // command line's JSON report).
+    ReportSinks sinks;
+};
