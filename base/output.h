@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "base/platform.h"
+#include "base/frontend.h"
 
 // The longest text one output_printf call shows; a longer result is cut there.
 constexpr int outputPrintfLimit = 10259;

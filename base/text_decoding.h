@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/platform.h"
+#include "base/os.h"
 
 enum TextEncoding {
     // Nothing read yet: the first bytes decide.

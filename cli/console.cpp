@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "base/platform.h"
+#include "base/frontend.h"
 #include "cli/terminal_text.h"
 #include "search/run_control.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "base/frontend.h"
 #include "base/options.h"
-#include "base/platform.h"
 #include "cli/arguments.h"
 #include "cli/console.h"
 #include "cli/json_report.h"

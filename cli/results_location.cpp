@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "base/platform.h"
+#include "base/os.h"
 
 #ifndef BOXHOUND_INSTALLED_TILES
 // The installed tile folder relative to the installed program's folder.

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "base/platform.h"
+#include "base/os.h"
 #include "grid/xsb_symbols.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/platform.h"
+#include "base/frontend.h"
 #include "collection/collection_reader.h"
 
 // What a walk keeps to, besides its folder.

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "base/platform.h"
+#include "base/frontend.h"
 
 // The size of the blocks: one large page.
 constexpr std::size_t largeBlockSize = std::size_t{2} << 20;

@@ -2,7 +2,7 @@
 // duplicates on request, and writes the reports.
 #include "dupes/dupes_run.h"
 
-#include "base/platform.h"
+#include "base/frontend.h"
 #include "dupes/dupes_report.h"
 #include "dupes/duplicate_groups.h"
 #include "dupes/level_catalog.h"

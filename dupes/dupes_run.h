@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "base/platform.h"
+#include "base/frontend.h"
 
 struct DupesOptions {
     std::string folder;

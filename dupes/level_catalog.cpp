@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include "base/batch_queue.h"
+#include "base/os.h"
 
 namespace {
 
@@ -340,8 +340,9 @@ void hand_over(GridWork& work) {
     work.filling.cells.clear();
 }
 
-// Stores the batches in turn until none is left and the walk is done.
-void store_batches(GridWork& work) {
+// Stores the batches in turn until none is left and the walk is done: the storing thread.
+void store_batches(void* gridWork) {
+    GridWork& work = *static_cast<GridWork*>(gridWork);
     GridBatch batch;
     bool holdsBatch = false;
     while (take_batch(work.queue, batch, holdsBatch)) {
@@ -378,11 +379,8 @@ WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCa
                           const std::atomic<int>* stop) {
     CatalogState state;
     GridWork work;
-    work.threaded = std::thread::hardware_concurrency() > 1;
-    std::thread storer;
-    if (work.threaded) {
-        storer = std::thread(store_batches, std::ref(work));
-    }
+    Thread storer;
+    work.threaded = processor_count() > 1 && start_thread(store_batches, &work, &storer);
     WalkCalls calls;
     calls.file = [&](const std::string& path) {
         catalog.files.push_back(path);
@@ -410,7 +408,7 @@ WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCa
     hand_over(work);
     if (work.threaded) {
         finish_batches(work.queue);
-        storer.join();
+        join_thread(storer);
     }
     GridStore& store = work.store;
     for (std::size_t i = 0; i < catalog.levels.size(); i++) {

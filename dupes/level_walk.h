@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "base/platform.h"
+#include "base/frontend.h"
 #include "grid/level.h"
 
 // One level as the collection reader cut it.

@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
-#include <thread>
+#include <vector>
 
+#include "base/os.h"
 #include "dupes/level_compare.h"
 #include "dupes/level_id.h"
 #include "match/compiled_pattern.h"
@@ -262,6 +263,21 @@ std::vector<Link> find_links(const std::vector<Form>& forms, const Blocks& block
     return links;
 }
 
+// One processor's share of the patterns, and where its pairs go.
+struct LinkShare {
+    const std::vector<Form>* forms;
+    const Blocks* blocks;
+    int percentage;
+    uint32_t share;
+    uint32_t shares;
+    std::vector<Link>* found;
+};
+
+void find_share(void* linkShare) {
+    const LinkShare& s = *static_cast<const LinkShare*>(linkShare);
+    *s.found = find_links(*s.forms, *s.blocks, s.percentage, s.share, s.shares);
+}
+
 }  // namespace
 
 void find_near_duplicates(const LevelCatalog& catalog, int percentage, DuplicateGroups& groups) {
@@ -272,17 +288,28 @@ void find_near_duplicates(const LevelCatalog& catalog, int percentage, Duplicate
     }
     const Blocks blocks = make_blocks(forms);
 
-    // The patterns are shared out among the processors, each finding its pairs on its own.
-    const uint32_t workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    // The patterns are shared out among the processors, each finding its pairs on its own; a
+    // share whose thread cannot be started is found on this one.
+    const uint32_t workers = std::min(8u, processor_count());
     std::vector<std::vector<Link>> found(workers);
-    std::vector<std::thread> threads;
-    for (uint32_t w = 1; w < workers; w++) {
-        threads.emplace_back(
-            [&, w] { found[w] = find_links(forms, blocks, percentage, w, workers); });
+    std::vector<LinkShare> shares;
+    for (uint32_t w = 0; w < workers; w++) {
+        shares.push_back({&forms, &blocks, percentage, w, workers, &found[w]});
     }
-    found[0] = find_links(forms, blocks, percentage, 0, workers);
-    for (std::thread& thread : threads) {
-        thread.join();
+    std::vector<Thread> threads(workers);
+    std::vector<bool> started(workers, false);
+    for (uint32_t w = 1; w < workers; w++) {
+        started[w] = start_thread(find_share, &shares[w], &threads[w]);
+    }
+    for (uint32_t w = 0; w < workers; w++) {
+        if (!started[w]) {
+            find_share(&shares[w]);
+        }
+    }
+    for (uint32_t w = 1; w < workers; w++) {
+        if (started[w]) {
+            join_thread(threads[w]);
+        }
     }
     std::vector<Link> links;
     for (std::vector<Link>& share : found) {

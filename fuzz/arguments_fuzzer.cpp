@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         argv.push_back(&each[0]);
     }
     argv.push_back(nullptr);
-    // The parser's messages go to the recording platform, kept off standard error.
+    // The parser's messages go to the recording front end, kept off standard error.
     recorded.quiet = true;
     CommandLine commandLine;
     std::string error;

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string path = make_temp_folder() + "/levels.txt";
     static ResultsPage page{std::fopen("/dev/null", "w")};
     reset_run_control();
-    recorded = RecordedPlatform{};
+    recorded = RecordedFrontend{};
     recorded.quiet = true;
     FuzzInput input{data, size};
     searchOptions = take_options(input);

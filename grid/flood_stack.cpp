@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "base/platform.h"
+#include "base/frontend.h"
 
 thread_local FloodStack floodStack;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/platform.h"
+#include "base/frontend.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // as text rows, the lines shown after a match, and the row error with its message box.
 #pragma once
 
-#include "base/platform.h"
+#include "base/frontend.h"
 #include "report/search_report.h"
 
 // A sink that writes to the output pane of `frontend`.

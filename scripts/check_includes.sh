@@ -17,6 +17,7 @@ declare -A below=(
     [dupes]="collection match report grid base"
     [cli]="dupes $core"
     [shell]="$core"
+    [os]="base"
     [testing]="$core"
 )
 

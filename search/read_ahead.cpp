@@ -15,12 +15,11 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/batch_queue.h"
+#include "base/os.h"
 #include "collection/fast_collection_reader.h"
 #include "search/file_search.h"
 
@@ -302,6 +301,13 @@ bool read_file(StepRecorder& recorder, const std::string& path, CollectionReader
     return endsWalk || leave != 0;
 }
 
+// What the reading thread is given.
+struct ReadingWork {
+    StepQueue* queue;
+    const SearchRun* run;
+    const std::string* folder;
+};
+
 // The body of the reading thread.
 void read_tree(StepQueue* queue, const SearchRun* run, const std::string& folder) {
     StepRecorder recorder;
@@ -326,6 +332,11 @@ void read_tree(StepQueue* queue, const SearchRun* run, const std::string& folder
     walk_tree(folder, run->walk, steps);
     record(recorder, stepWalkEnds);
     hand_over(recorder);
+}
+
+void run_reading_thread(void* work) {
+    const ReadingWork& reading = *static_cast<const ReadingWork*>(work);
+    read_tree(reading.queue, reading.run, *reading.folder);
 }
 
 // The search's side: the file in hand and what the steps so far decided.
@@ -401,10 +412,9 @@ void take_step(StepSearch& search, const ReadStep& step, StepBatch& batch) {
 
 bool search_folder_read_ahead(SearchRun& run, const std::string& folder, bool* endsRun) {
     StepQueue queue(queuedBatches);
-    std::thread reading;
-    try {
-        reading = std::thread(read_tree, &queue, &run, folder);
-    } catch (const std::system_error&) {
+    ReadingWork work{&queue, &run, &folder};
+    Thread reading;
+    if (!start_thread(run_reading_thread, &work, &reading)) {
         return false;
     }
     StepSearch search;
@@ -422,7 +432,7 @@ bool search_folder_read_ahead(SearchRun& run, const std::string& folder, bool* e
         }
     }
     leave_batches(queue);
-    reading.join();
+    join_thread(reading);
     *endsRun = search.endsRun;
     return true;
 }

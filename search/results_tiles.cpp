@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "base/platform.h"
+#include "base/os.h"
 #include "report/tiles.h"
 
 namespace {

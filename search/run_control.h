@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "base/platform.h"
+#include "base/frontend.h"
 
 // What the run has done so far, for a progress display.
 struct SearchProgress {

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "base/frontend.h"
 #include "base/options.h"
-#include "base/platform.h"
 #include "match/compiled_pattern.h"
 #include "report/search_report.h"
 

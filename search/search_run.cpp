@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "base/output.h"
@@ -72,8 +71,7 @@ bool search_folder(SearchRun& run, const std::string& folder) {
     const SearchEngine& engine = run.request.engine;
     bool endsRun = false;
     if (engine.readAhead && !engine.readOnly && !engine.literalReaderAndMatcher &&
-        std::thread::hardware_concurrency() != 1 &&
-        search_folder_read_ahead(run, folder, &endsRun)) {
+        processor_count() != 1 && search_folder_read_ahead(run, folder, &endsRun)) {
         return endsRun;
     }
     Frontend* frontend = run.request.frontend;

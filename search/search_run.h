@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "base/platform.h"
+#include "base/os.h"
 #include "collection/walk.h"
 #include "report/search_report.h"
 #include "search/run_control.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/frontend.h"
 #include "base/limits.h"
 #include "base/options.h"
-#include "base/platform.h"
 #include "shell/commands.h"
 #include "shell/controls.h"
 #include "shell/frontend.h"

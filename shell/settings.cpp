@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/frontend.h"
 #include "base/options.h"
-#include "base/platform.h"
 #include "base/settings_text.h"
 #include "shell/frontend.h"
 

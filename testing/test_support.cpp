@@ -13,11 +13,14 @@
 
 namespace fs = std::filesystem;
 
+TestRunSettings testRun;
+
 void reset_core_state() {
     reset_search_options();
     reset_run_control();
-    recorded = RecordedPlatform{};
-    recorded.executableFolder = make_temp_folder() + "/";
+    recorded = RecordedFrontend{};
+    testRun = TestRunSettings{};
+    testRun.programFolder = make_temp_folder() + "/";
 }
 
 RunRequest test_request(const std::string& folder, CompiledPattern pattern) {
@@ -25,9 +28,9 @@ RunRequest test_request(const std::string& folder, CompiledPattern pattern) {
     request.folder = folder;
     request.options = searchOptions;
     request.pattern = std::move(pattern);
-    request.resultsPath = recorded.executableFolder + "output.html";
-    request.tileFolder = recorded.executableFolder;
-    request.maxPathLength = recorded.maxPathLength;
+    request.resultsPath = testRun.programFolder + "output.html";
+    request.tileFolder = testRun.programFolder;
+    request.maxPathLength = testRun.maxPathLength;
     return request;
 }
 
@@ -201,6 +204,16 @@ std::string make_temp_folder() {
             return folder.generic_u8string();
         }
     }
+}
+
+std::string path_in(const std::string& folder, const std::string& relative) {
+    std::string path = folder + path_separator() + relative;
+    for (std::size_t at = folder.size(); at < path.size(); at++) {
+        if (path[at] == '/') {
+            path[at] = path_separator();
+        }
+    }
+    return path;
 }
 
 void write_file(const std::string& path, const std::string& bytes) {

@@ -1,4 +1,4 @@
-// test_support.h: the recording platform the core runs on in tests, benchmarks and tools, and
+// test_support.h: the recording front end the core runs on in tests, benchmarks and tools, and
 // helpers for grids, patterns, files and folders.
 #pragma once
 
@@ -14,20 +14,16 @@
 #include "report/search_report.h"
 #include "search/run_request.h"
 
-// The recording platform's front end: everything is recorded in `recorded`, whichever front end
-// a call names.
+// The recording front end: everything is recorded in `recorded`, whichever front end a call
+// names.
 struct Frontend {};
 
-// What the core asked of its platform.
-struct RecordedPlatform {
+// What the core asked of its front end.
+struct RecordedFrontend {
     std::string output;
     std::vector<std::string> titles;
     std::vector<std::pair<std::string, std::string>> messageBoxes;
     std::vector<std::string> openedFiles;
-    std::string executableFolder;
-    // The longest path the recorded system accepts: the window's limit unless a tool asks for
-    // more.
-    std::size_t maxPathLength = searchPathLimit;
     bool workerFails = false;
     // Called with the worker's argument (the RunRequest of the run) before the worker runs, so
     // that a test can look at what Begin Search made.
@@ -43,14 +39,24 @@ struct RecordedPlatform {
     std::function<void(const std::string& title)> onTitle;
 };
 
-extern RecordedPlatform recorded;
+extern RecordedFrontend recorded;
+
+// What the runs of tests take where a front end would give its own: a scratch folder that
+// stands for the program's (the results page goes there, and the tiles come from there), and
+// the longest path the walk joins (the window's limit unless a tool asks for more).
+struct TestRunSettings {
+    std::string programFolder;
+    std::size_t maxPathLength = searchPathLimit;
+};
+
+extern TestRunSettings testRun;
 
 // Puts the options, the run control and the recording back to their start values.
 void reset_core_state();
 
 // A request for a run over `folder` with `pattern` and the current searchOptions, as the window
-// would make it, its results page and tiles in the recorded program folder and paths limited to
-// recorded.maxPathLength.
+// would make it, with its results page and tiles in testRun.programFolder and its paths limited
+// to testRun.maxPathLength.
 RunRequest test_request(const std::string& folder, CompiledPattern pattern);
 // Runs `request` on the calling thread as the worker would, from runControl.running set.
 void run_request(RunRequest& request);
@@ -123,6 +129,9 @@ std::vector<std::string> level_rows(const Level* level);
 
 // A fresh, empty folder under the system's temporary folder, ending without a separator.
 std::string make_temp_folder();
+// The path of `relative` (names joined with '/') below `folder`, joined as the walk joins them:
+// with the system's path separator.
+std::string path_in(const std::string& folder, const std::string& relative);
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);
 // Reads a file written in text mode as the program's text: on Windows CR LF becomes LF.

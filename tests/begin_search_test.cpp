@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         folder_ = make_temp_folder();
-        levels_ = folder_ + "/levels.txt";
+        levels_ = path_in(folder_, "levels.txt");
         write_file(levels_, "#####\r\n#@$.#\r\n#####\r\n");
         report_ = pane_match_report(3, "100.00", 1, 3, levels_, 1) +
                   text_rendering({"#####", "#@$.#", "#####"});

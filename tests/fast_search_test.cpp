@@ -131,7 +131,7 @@ protected:
         recorded.titles.clear();
         recorded.messageBoxes.clear();
         run_request(request);
-        return {recorded.output, read_text_file(recorded.executableFolder + "output.html"),
+        return {recorded.output, read_text_file(testRun.programFolder + "output.html"),
                 recorded.titles, recorded.messageBoxes};
     }
 

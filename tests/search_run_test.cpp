@@ -5,6 +5,8 @@
 #endif
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,13 @@ const std::string& stopLine = searchStoppedLine;
 const std::string matchingLevel = "#####\r\n#@$.#\r\n#####\r\n";
 const std::string roomRendering = text_rendering({"#####", "#@$.#", "#####"});
 
+bool is_collection_name(const std::string& path) {
+    const std::string ending = path.size() >= 3 ? path.substr(path.size() - 3) : "";
+    return ending == "txt" || ending == "xsb" || ending == "sok";
+}
+
+bool is_anything(const std::string&) { return true; }
+
 // The pane report of the room of `matchingLevel` found as level `number` on lines `first`
 // to `first` + 2, without its rendering.
 std::string room_report(const std::string& path, long long number = 1, long long first = 1) {
@@ -34,18 +43,20 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         root_ = make_temp_folder();
-        resultsPath_ = recorded.executableFolder + "output.html";
+        resultsPath_ = testRun.programFolder + "output.html";
     }
 
     // Writes `bytes` to `relative` below the root, making its folders.
     std::string put(const std::string& relative, const std::string& bytes = matchingLevel) {
-        const std::string path = root_ + "/" + relative;
+        const std::string path = at(relative);
         fs::create_directories(fs::u8path(path).parent_path());
         write_file(path, bytes);
         return path;
     }
+    // The path of `relative` below the root, as the walk makes it.
+    std::string at(const std::string& relative) { return path_in(root_, relative); }
     std::string folder(const std::string& relative) {
-        const std::string path = root_ + "/" + relative;
+        const std::string path = at(relative);
         fs::create_directories(fs::u8path(path));
         return path;
     }
@@ -58,10 +69,47 @@ protected:
         run_request(request);
         EXPECT_EQ(runControl.running.load(), 0);
     }
+    // The entries below the root, as paths relative to it, in the order a walk meets them: depth
+    // first, each folder's entries in the order the system lists them.
+    std::vector<std::string> walk_order(const std::string& relative = "") {
+        std::vector<FolderEntry> entries;
+        list_folder(relative.empty() ? root_ : at(relative), entries);
+        std::vector<std::string> order;
+        for (const FolderEntry& entry : entries) {
+            if (entry.name == "." || entry.name == "..") {
+                continue;
+            }
+            const std::string path = relative.empty() ? entry.name : relative + "/" + entry.name;
+            order.push_back(path);
+            if (entry.isFolder) {
+                const std::vector<std::string> inside = walk_order(path);
+                order.insert(order.end(), inside.begin(), inside.end());
+            }
+        }
+        return order;
+    }
+    // The entries of walk_order() that `wanted` keeps, up to and including the first that
+    // `last` picks (all when none does).
+    std::vector<std::string> walked(
+        const std::function<bool(const std::string&)>& wanted,
+        const std::function<bool(const std::string&)>& last = [](const std::string&) {
+            return false;
+        }) {
+        std::vector<std::string> kept;
+        for (const std::string& path : walk_order()) {
+            if (wanted(path)) {
+                kept.push_back(path);
+                if (last(path)) {
+                    break;
+                }
+            }
+        }
+        return kept;
+    }
     std::vector<std::string> titles_for(const std::vector<std::string>& relatives) {
         std::vector<std::string> titles;
         for (const std::string& relative : relatives) {
-            titles.push_back("Boxhound - " + root_ + "/" + relative);
+            titles.push_back("Boxhound - " + at(relative));
         }
         titles.push_back("Boxhound");
         return titles;
@@ -87,10 +135,19 @@ TEST_F(SearchRunTest, CollectionFilesAreNamedByTheirLastThreeCharacters) {
     }
     searchOptions.HTML = 0;
     run();
-    EXPECT_EQ(recorded.titles, titles_for({".h.txt", "a.txt", "b.xsb", "c.sok", "dtxt", "sok"}));
+    const std::vector<std::string> searched = walked([](const std::string& name) {
+        for (const char* kept : {".h.txt", "a.txt", "b.xsb", "c.sok", "dtxt", "sok"}) {
+            if (name == kept) {
+                return true;
+            }
+        }
+        return false;
+    });
+    ASSERT_EQ(searched.size(), 6u);
+    EXPECT_EQ(recorded.titles, titles_for(searched));
     std::string expected = beginLine;
-    for (const char* name : {".h.txt", "a.txt", "b.xsb", "c.sok", "dtxt", "sok"}) {
-        expected += room_report(root_ + "/" + name) + roomRendering;
+    for (const std::string& name : searched) {
+        expected += room_report(at(name)) + roomRendering;
     }
     EXPECT_EQ(recorded.output, expected + endLine);
 }
@@ -104,11 +161,17 @@ TEST_F(SearchRunTest, WalkIsDepthFirstInListingOrder) {
     put("top.txt");
     searchOptions.HTML = 0;
     run();
-    EXPECT_EQ(recorded.titles, titles_for({"A", "A/sub", "A/sub/z.txt", "A/x.txt", "B", "B/c.txt",
-                                           "B/c.txt/w.sok", "B/y.txt", "top.txt"}));
+    // Folders are entered where they are listed, a folder named like a collection file too;
+    // other files are passed over.
+    const std::vector<std::string> entered =
+        walked([](const std::string& path) { return path != "A/notes.md"; });
+    ASSERT_EQ(entered.size(), 9u);
+    EXPECT_EQ(recorded.titles, titles_for(entered));
     std::string expected = beginLine;
-    for (const char* name : {"A/sub/z.txt", "A/x.txt", "B/c.txt/w.sok", "B/y.txt", "top.txt"}) {
-        expected += room_report(root_ + "/" + name) + roomRendering;
+    for (const std::string& name : entered) {
+        if (name != "A" && name != "A/sub" && name != "B" && name != "B/c.txt") {
+            expected += room_report(at(name)) + roomRendering;
+        }
     }
     EXPECT_EQ(recorded.output, expected + endLine);
 }
@@ -145,7 +208,7 @@ TEST_F(SearchRunTest, ResultsFileThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
     const std::string path =
         put("a.txt", matchingLevel + "Title: t\r\n\r\n#####\r\n# $.#\r\n#####\r\n");
     searchOptions.IgnoreInvalid = 0;
-    const std::string unwritable = recorded.executableFolder + "missing/output.html";
+    const std::string unwritable = testRun.programFolder + "missing/output.html";
     resultsPath_ = unwritable;
     run();
     EXPECT_EQ(recorded.output,
@@ -166,7 +229,7 @@ TEST_F(SearchRunTest, PathsLongerThanTheLimitAreReportedAndSkipped) {
     }
     const std::size_t room = 259 - root_.size() - 1;  // characters left for one name
     const std::string fits = put("b" + std::string(room - 5, 'x') + ".txt");
-    const std::string tooLong = root_ + "/c" + std::string(room - 4, 'x') + ".txt";
+    const std::string tooLong = at("c" + std::string(room - 4, 'x') + ".txt");
     write_file(tooLong, matchingLevel);
     const std::string after = put("d.txt");
     const std::string longFolder = folder("e" + std::string(room, 'y'));
@@ -175,32 +238,46 @@ TEST_F(SearchRunTest, PathsLongerThanTheLimitAreReportedAndSkipped) {
     ASSERT_EQ(tooLong.size(), 260u);
     searchOptions.HTML = 0;
     run();
-    EXPECT_EQ(recorded.output, beginLine + room_report(fits) + roomRendering +
-                                   "Error: path too long, skipped: \"" + tooLong.substr(0, 259) +
-                                   "\"\r\n" + room_report(after) + roomRendering +
-                                   "Error: path too long, skipped: \"" + longFolder.substr(0, 259) +
-                                   "\"\r\n" + endLine);
-    EXPECT_EQ(recorded.titles,
-              std::vector<std::string>({"Boxhound - " + fits, "Boxhound - " + after, "Boxhound"}));
+    const std::map<std::string, std::string> shown = {
+        {fits, room_report(fits) + roomRendering},
+        {tooLong, "Error: path too long, skipped: \"" + tooLong.substr(0, 259) + "\"\r\n"},
+        {after, room_report(after) + roomRendering},
+        {longFolder, "Error: path too long, skipped: \"" + longFolder.substr(0, 259) + "\"\r\n"}};
+    std::string expected = beginLine;
+    std::vector<std::string> titles;
+    for (const std::string& name :
+         walked([](const std::string& path) { return path.find('/') == std::string::npos; })) {
+        const std::string path = at(name);
+        expected += shown.at(path);
+        if (path == fits || path == after) {
+            titles.push_back("Boxhound - " + path);
+        }
+    }
+    titles.push_back("Boxhound");
+    EXPECT_EQ(recorded.output, expected + endLine);
+    EXPECT_EQ(recorded.titles, titles);
 }
 
 TEST_F(SearchRunTest, FirstMatchEndsTheRun) {
-    const std::string first = put("A/a.txt", matchingLevel + "Title: a\r\n\r\n" + matchingLevel);
-    put("A/b.txt");
-    put("B/c.txt");
+    for (const char* name : {"A/a.txt", "A/b.txt", "B/c.txt"}) {
+        put(name, matchingLevel + "Title: a\r\n\r\n" + matchingLevel);
+    }
     searchOptions.FirstMatch = 1;
     searchOptions.HTML = 0;
     run();
+    // The first file the walk meets shows its first level, and nothing follows.
+    const std::vector<std::string> met = walked(is_anything, is_collection_name);
+    const std::string first = at(met.back());
     EXPECT_EQ(recorded.output,
               beginLine + room_report(first) + roomRendering + "Title: a\n" + endLine);
-    EXPECT_EQ(recorded.titles, titles_for({"A", "A/a.txt"}));
+    EXPECT_EQ(recorded.titles, titles_for(met));
     EXPECT_EQ(runControl.stop.load(), 0);
 }
 
 TEST_F(SearchRunTest, StopWhileAFileIsSearched) {
-    const std::string first = put("A/x.txt", matchingLevel + "\r\n" + matchingLevel);
-    put("A/y.txt");
-    put("B/z.txt");
+    for (const char* name : {"A/x.txt", "A/y.txt", "B/z.txt"}) {
+        put(name, matchingLevel + "\r\n" + matchingLevel);
+    }
     searchOptions.HTML = 0;
     recorded.onOutput = [](const std::string& text) {
         if (text.find("(Level 1 in the file.)") != std::string::npos) {
@@ -210,8 +287,10 @@ TEST_F(SearchRunTest, StopWhileAFileIsSearched) {
     run();
     // The report in hand is finished, and the stop line follows it whole; no further level,
     // file or folder is started.
+    const std::vector<std::string> met = walked(is_anything, is_collection_name);
+    const std::string first = at(met.back());
     EXPECT_EQ(recorded.output, beginLine + room_report(first) + roomRendering + stopLine + endLine);
-    EXPECT_EQ(recorded.titles, titles_for({"A", "A/x.txt"}));
+    EXPECT_EQ(recorded.titles, titles_for(met));
     EXPECT_EQ(runControl.stop.load(), 0);
 }
 
@@ -250,11 +329,22 @@ TEST_F(SearchRunTest, EntriesThatCannotBeReadArePassedOver) {
             fs::remove(fs::u8path(vanishingFile));
         }
     };
+    const std::vector<std::string> order = walk_order();
     run();
-    EXPECT_EQ(recorded.output, beginLine +
-                                   ("Error in opening input file \"" + vanishingFile + "\"\r\n") +
-                                   room_report(kept) + roomRendering + endLine);
-    EXPECT_EQ(recorded.titles, titles_for({"A", "a.txt", "b.txt"}));
+    const std::map<std::string, std::string> shown = {
+        {vanishingFolder, ""},
+        {vanishingFile, "Error in opening input file \"" + vanishingFile + "\"\r\n"},
+        {kept, room_report(kept) + roomRendering}};
+    std::string expected = beginLine;
+    std::vector<std::string> entered;
+    for (const std::string& name : order) {
+        if (name.find('/') == std::string::npos) {
+            expected += shown.at(at(name));
+            entered.push_back(name);
+        }
+    }
+    EXPECT_EQ(recorded.output, expected + endLine);
+    EXPECT_EQ(recorded.titles, titles_for(entered));
     EXPECT_TRUE(recorded.messageBoxes.empty());
 }
 
@@ -277,10 +367,17 @@ TEST_F(SearchRunTest, FilesThatAreNoLongerPlainFilesAreReportedAndPassedOver) {
             fs::create_directory(fs::u8path(folderNow));
         }
     };
+    const std::vector<std::string> order = walk_order();
     run();
-    EXPECT_EQ(recorded.output, beginLine + ("Error in opening input file \"" + pipe + "\"\r\n") +
-                                   ("Error in opening input file \"" + folderNow + "\"\r\n") +
-                                   room_report(kept) + roomRendering + endLine);
+    const std::map<std::string, std::string> shown = {
+        {pipe, "Error in opening input file \"" + pipe + "\"\r\n"},
+        {folderNow, "Error in opening input file \"" + folderNow + "\"\r\n"},
+        {kept, room_report(kept) + roomRendering}};
+    std::string expected = beginLine;
+    for (const std::string& name : order) {
+        expected += shown.at(at(name));
+    }
+    EXPECT_EQ(recorded.output, expected + endLine);
 #endif
 }
 
@@ -291,34 +388,45 @@ TEST_F(SearchRunTest, FilesTheRunWritesAreNotSearched) {
     const std::string first = put("a.txt");
     const std::string results = put("results.txt", "");
     const std::string output = put("output.sok", "");
-    const std::string alias = root_ + "/z.xsb";
+    const std::string alias = at("z.xsb");
     std::error_code linked;
     fs::create_hard_link(fs::u8path(results), fs::u8path(alias), linked);
     resultsPath_ = results;
     recorded.outputFile = output;
     run();
-    EXPECT_EQ(recorded.output,
-              beginLine + room_report(first) + roomRendering +
-                  ("Not searched: this search writes to \"" + output + "\"\r\n") +
-                  ("Not searched: this search writes to \"" + results + "\"\r\n") +
-                  (linked ? "" : "Not searched: this search writes to \"" + alias + "\"\r\n") +
-                  endLine);
+    std::map<std::string, std::string> shown = {
+        {first, room_report(first) + roomRendering},
+        {output, "Not searched: this search writes to \"" + output + "\"\r\n"},
+        {results, "Not searched: this search writes to \"" + results + "\"\r\n"},
+        {alias, "Not searched: this search writes to \"" + alias + "\"\r\n"}};
+    if (linked) {
+        // The link could not be made: z.xsb is not there at all.
+        shown.erase(alias);
+    }
+    std::string expected = beginLine;
+    for (const std::string& name : walk_order()) {
+        expected += shown.at(at(name));
+    }
+    EXPECT_EQ(recorded.output, expected + endLine);
     EXPECT_EQ(read_text_file(results).find("<p>(Level 1",
                                            read_text_file(results).find("<p>(Level 1") + 1),
               std::string::npos);
 }
 
 TEST_F(SearchRunTest, TabInALevelEndsTheRun) {
-    const std::string bad = put("A/a.txt", "#####\r\n#@$.#\r\n#\t#\r\n");
-    put("A/b.txt");
-    put("B/c.txt");
+    for (const char* name : {"A/a.txt", "A/b.txt", "B/c.txt"}) {
+        put(name, "#####\r\n#@$.#\r\n#\t#\r\n");
+    }
     searchOptions.HTML = 0;
     run();
+    // The first file the walk meets ends the run.
+    const std::vector<std::string> met = walked(is_anything, is_collection_name);
+    const std::string bad = at(met.back());
     EXPECT_EQ(recorded.output, beginLine +
                                    ("Error: tab character found on line 3 of file \"" + bad +
                                     "\"\r\nline => #\t#\n\r\n") +
                                    endLine);
-    EXPECT_EQ(recorded.titles, titles_for({"A", "A/a.txt"}));
+    EXPECT_EQ(recorded.titles, titles_for(met));
     EXPECT_EQ(recorded.messageBoxes.size(), 1u);
     EXPECT_EQ(runControl.stop.load(), 0);
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/options.h"
-#include "base/platform.h"
+#include "base/os.h"
 #include "collection/collection_reader.h"
 #include "pattern/lurd_to_xsb.h"
 #include "pattern/solution_check.h"
@@ -186,10 +186,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: corpus_check levels|solutions|searches CORPUS\n");
         return 2;
     }
-    // The searches run on the recording platform; only what a search writes to the pane is
+    // The searches run on the recording front end; only what a search writes to the pane is
     // looked at, and none of it is kept.
     reset_core_state();
-    recorded.maxPathLength = 4095;
+    testRun.maxPathLength = 4095;
     recorded.onOutput = [](const std::string& text) {
         if (!reportSeen && !wantedReport.empty() && text.find(wantedReport) != std::string::npos) {
             reportSeen = true;

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     recorded.quiet = true;
     searchOptions.HTML = 0;
     const auto start = std::chrono::steady_clock::now();
-    // The recording platform runs the worker on this thread: the search is over when this returns.
+    // The recording front end runs the worker on this thread: the search is over when this returns.
     const BeginOutcome outcome =
         begin_search(test_request(argv[1], CompiledPattern{}), pattern.str());
     const double seconds =

@@ -1,6 +1,6 @@
-// platform.h: what the search needs from the system it runs on. The command line implements
-// these in cli/platform_posix.cpp, the window in shell/platform_win32.cpp, and the tests, the
-// benchmarks and the tools with the recording platform in testing/.
+// os.h: what the core needs from the operating system: folders, files, large blocks of memory
+// and threads. Implemented once for POSIX in os/posix/ and once for Windows in os/win32/; the
+// front ends, the tests and the tools all run on them.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-// The front end that output, titles and message boxes go to: the window, or the command line's
-// standard streams. Each front end defines it; the core only passes it on.
-struct Frontend;
+// Folders.
 
 struct FolderEntry {
     std::string name;
@@ -29,6 +27,8 @@ std::string executable_folder();
 char path_separator();
 // The longest path, in characters, that the system accepts.
 std::size_t max_path_length();
+
+// Files.
 
 // A file's identity on its system: two names with the same identity name the same file.
 struct FileIdentity {
@@ -64,35 +64,27 @@ std::FILE* create_text_file(const std::string& path, bool* plainFile);
 bool file_identity(const std::string& path, FileIdentity& identity);
 // The identity of an opened plain file, asked of the file itself rather than of its path.
 bool plain_file_identity(const PlainFile& file, FileIdentity& identity);
-// The identity of the file that the output of `frontend` is written to, when it is written to a
-// file (a redirected standard output); false otherwise.
-bool output_file_identity(Frontend* frontend, FileIdentity& identity);
 
-// The title of the main window while no search runs.
-constexpr const char* idleTitle = "Boxhound";
-
-// Shows `text` as the title of the front end's window (the command line shows it as its
-// progress line).
-void set_window_title(Frontend* frontend, const char* text);
-// Shows the file at `path` with the system's default handler.
-void open_with_system_handler(const std::string& path);
-// Shows a modal message box owned by `owner` (may be null) and waits until it is closed.
-void show_message_box(Frontend* owner, const char* caption, const char* text);
-// Starts a search run's worker: `body(argument)` on a new thread that nobody waits for. False
-// when no thread could be started.
-bool start_worker(Frontend* frontend, void (*body)(void* argument), void* argument);
-
-// Appends `text` unchanged to the output pane of `frontend`.
-void append_output(Frontend* frontend, const char* text);
+// Memory.
 
 // A block of `size` zeroed bytes for a store of many small records, in pages that the system
 // may back with its large pages where it offers them, so that filling the block costs a few
 // page faults rather than one every few kilobytes. Null when memory ran out. Released with
-// release_large_block and the same size. Each front end's large_blocks.cpp has them, which the
-// tests share.
+// release_large_block and the same size.
 void* allocate_large_block(std::size_t size);
 void release_large_block(void* block, std::size_t size);
 
-// Memory ran out: writes `line` to standard error, shows `boxText` in a message box captioned
-// "Debug" and ends the process with status 1.
-[[noreturn]] void fatal_out_of_memory(const char* line, const char* boxText);
+// Threads: every thread of the program is started here.
+
+// A thread that someone waits for.
+struct Thread {
+    std::intptr_t handle = 0;
+};
+
+// Starts `body(argument)` on a new thread. With `thread` given the caller waits for it with
+// join_thread; with null nobody does. False when no thread could be started.
+bool start_thread(void (*body)(void* argument), void* argument, Thread* thread);
+// Waits until the thread has ended.
+void join_thread(Thread& thread);
+// The number of processors the program may run on, at least 1.
+unsigned processor_count();

@@ -1,10 +1,9 @@
-// plain_files.cpp: opening plain files and telling files apart on Windows. The window uses
-// them, and so does the recording platform of the tests built for Windows.
+// files.cpp: opening plain files and telling files apart on Windows.
 #include <windows.h>
 // After windows.h, which it needs:
 #include <io.h>
 
-#include "base/platform.h"
+#include "base/os.h"
 
 bool open_plain_file(const std::string& path, PlainFile& file) {
     // Without FILE_FLAG_BACKUP_SEMANTICS a folder cannot be opened.

@@ -1,12 +1,11 @@
-// large_blocks.cpp: large blocks of memory for stores of many records on a POSIX system,
-// aligned to and marked for the system's huge pages where it has them. The command line uses
-// them, and so does the recording platform of the tests.
+// memory.cpp: large blocks of memory for stores of many records on a POSIX system, aligned to
+// and marked for the system's huge pages where it has them.
 #include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdint>
 
-#include "base/platform.h"
+#include "base/os.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-// plain_files.cpp: opening plain files without waiting on them, and telling files apart, on a
-// POSIX system. The command line uses them, and so does the recording platform of the tests.
+// files.cpp: opening plain files without waiting on them, and telling files apart, on a POSIX
+// system.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "base/platform.h"
+#include "base/os.h"
 
 namespace {
 
