@@ -49,12 +49,3 @@ struct CommandLine {
 // Parses argv into `commandLine`, which starts as a CommandLine{}. Returns false with `error`
 // set when the words do not fit.
 bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::string& error);
-
-// Reads the pattern file named by the command line ("-" is standard input) as the pattern box
-// would hold it: up to its first NUL byte, without a UTF-8 mark, UTF-16 text made UTF-8. False,
-// with `error` set, when it cannot be read, is not a regular file (standard input may be
-// anything), or holds more than maxPatternTextBytes bytes.
-bool read_pattern_file(const std::string& path, std::string& text, std::string& error);
-
-// The usage text, every option with its default.
-std::string usage_text();

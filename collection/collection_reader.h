@@ -1,4 +1,6 @@
-// collection_reader.h: reads a collection file line by line and cuts it into levels.
+// collection_reader.h: reads a collection file line by line and cuts it into levels: the reader
+// both readers share (open, close, the level check) and the literal reader (literal_reader.cpp),
+// which the fast reader (fast_collection_reader.h) must equal.
 #pragma once
 
 #include <atomic>

@@ -1,4 +1,8 @@
-// matcher.h: decides whether an orientation of the pattern occurs in a level, and where.
+// matcher.h: the literal matcher: decides whether an orientation of the pattern occurs in a
+// level, and where, by comparing cell by cell as the pattern reads. It is the judge: the fast
+// matcher (fast_matcher.h) only finds candidate placements and defers to match_placement here
+// for every placement it accepts, so the two can never disagree on a match; the search uses the
+// literal one on its own with the literal engine (SearchEngine::literalReaderAndMatcher).
 #pragma once
 
 #include <cstdint>

@@ -5,11 +5,11 @@
 # matching), `cat | wc -l` and a native line count over the same files; then the matcher alone
 # with Google Benchmark. Prints one table.
 #
-#   scripts/bench.sh [--runs N] [--generated] [--levels N] [--no-reference] [--quick]
+#   scripts/bench.sh [--corpus DIR] [--runs N] [--levels N] [--no-reference] [--quick]
 #
-# The tree: the real corpus in ../shared/corpus (beside the repository) copied until it holds
-# at least 200,000 levels, with tabs turned into spaces (a tab in a level row ends a run); or,
-# without it or with --generated, a deterministic generated tree of --levels levels (200,000).
+# The tree: with --corpus, the folder of collections DIR (a corpus of real levels) copied until
+# it holds at least --levels levels (200,000), with tabs turned into spaces (a tab in a level row
+# ends a run); without it, a deterministic generated tree of --levels levels.
 # Every timed run must read the same number of levels, and the outputs of the fast and the
 # literal runs of each class must be identical (checked on the first round).
 #
@@ -21,17 +21,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=5
-generated=0
+corpus=""
 levels=200000
 reference=1
 while (($#)); do
     case "$1" in
+    --corpus) corpus="$2"; shift ;;
     --runs) runs="$2"; shift ;;
-    --generated) generated=1 ;;
     --levels) levels="$2"; shift ;;
     --no-reference) reference=0 ;;
-    --quick) runs=1; generated=1; levels=50000 ;;
-    *) echo "usage: $0 [--runs N] [--generated] [--levels N] [--no-reference] [--quick]" >&2; exit 2 ;;
+    --quick) runs=1; corpus=""; levels=50000 ;;
+    *) echo "usage: $0 [--corpus DIR] [--runs N] [--levels N] [--no-reference] [--quick]" >&2; exit 2 ;;
     esac
     shift
 done
@@ -47,21 +47,35 @@ program="$work/release/cli/boxhound"
 bench_dir="$work/release/benchmarks"
 
 # The tree to search.
-corpus=../shared/corpus/levels
-if ((!generated)) && [[ -d "$corpus" ]]; then
+if [[ -n "$corpus" ]]; then
+    if [[ ! -d "$corpus" ]]; then
+        echo "bench: no folder $corpus" >&2
+        exit 2
+    fi
+    corpus=$(realpath "$corpus")
     tree="$work/corpus-tree"
-    if [[ ! -f "$tree/.complete" ]]; then
+    # A copy made of another corpus, or for another number of levels, is made again.
+    if [[ "$(cat "$tree/.complete" 2>/dev/null)" != "$corpus $levels" ]]; then
         echo "== copying the corpus (tabs to spaces) into $tree" >&2
         rm -rf "$tree"
-        corpus_levels=$(sed -n 's/^- Levels: \([0-9,]*\).*/\1/p' ../shared/corpus/MANIFEST.md | tr -d ,)
-        copies=$(((200000 + corpus_levels - 1) / corpus_levels))
-        for ((copy = 1; copy <= copies; copy++)); do
+        copy_corpus() {
             (cd "$corpus" && find . -type f) | while IFS= read -r file; do
-                mkdir -p "$tree/copy$copy/$(dirname "$file")"
-                tr '\t' ' ' <"$corpus/$file" >"$tree/copy$copy/$file"
+                mkdir -p "$1/$(dirname "$file")"
+                tr '\t' ' ' <"$corpus/$file" >"$1/$file"
             done
+        }
+        copy_corpus "$tree/copy1"
+        corpus_levels=$("$program" --no-html --read-only --summary -p '#' "$tree/copy1" 2>&1 \
+            >/dev/null | sed -n 's/^summary: [0-9]* files, \([0-9]*\) levels.*/\1/p')
+        if [[ -z "$corpus_levels" || "$corpus_levels" == 0 ]]; then
+            echo "bench: no level found in $corpus" >&2
+            exit 2
+        fi
+        copies=$(((levels + corpus_levels - 1) / corpus_levels))
+        for ((copy = 2; copy <= copies; copy++)); do
+            copy_corpus "$tree/copy$copy"
         done
-        touch "$tree/.complete"
+        echo "$corpus $levels" >"$tree/.complete"
     fi
     tree_name="the corpus, copied to $(find "$tree" -mindepth 1 -maxdepth 1 -type d | wc -l) copies"
 else

@@ -1,0 +1,54 @@
+// usage.cpp: the command line's usage text, its options from the one option table.
+#include "cli/usage.h"
+
+#include <cstdio>
+
+#include "base/options.h"
+
+std::string usage_text() {
+    std::string text =
+        "Usage: boxhound [OPTIONS] FOLDER\n"
+        "       boxhound --dupes [--similar=P] [--json] [OPTIONS] FOLDER\n"
+        "Searches every collection file below FOLDER (names ending in txt, xsb or sok) for a\n"
+        "Sokoban pattern, in all eight orientations, and reports each level where it occurs.\n"
+        "\n"
+        "The pattern (exactly one of):\n"
+        "  -p, --pattern TEXT         the pattern: XSB rows (wildcards A P B G O W X) or a\n"
+        "                             LURD move string\n"
+        "  -f, --pattern-file FILE    read the pattern from FILE ('-' for standard input)\n"
+        "\n"
+        "Options (N is a whole number; --KEY alone means 1, --no-KEY means 0):\n";
+    for (const OptionSpec& option : optionTable) {
+        char line[200];
+        const std::string flag = std::string("--") + option.flag + "=N";
+        std::snprintf(line, sizeof line, "  %-27s%s (default %d)\n", flag.c_str(), option.help,
+                      static_cast<int>(option.defaultValue));
+        text += line;
+    }
+    text +=
+        "  --results FILE             the results page (default output.html beside the "
+        "program,\n"
+        "                             or ~/.cache/boxhound/output.html where the program "
+        "may not\n"
+        "                             write)\n"
+        "  --open                     open the results page when the search ends (default "
+        "off)\n"
+        "  --mark                     mark on the results page where the pattern lies in each\n"
+        "                             matched level (default off)\n"
+        "  --json                     write a JSON Lines report to standard output instead of\n"
+        "                             the pane text (default off)\n"
+        "\n"
+        "Duplicate levels (no pattern):\n"
+        "  --dupes                    report the groups of levels that are the same: the same\n"
+        "                             text, Exact-Id or Unique-Id (see the README)\n"
+        "  --similar=P                also near duplicates, alike at P per cent, 1 to 99\n"
+        "  (--json writes one JSON object per group; --html, --results and --open act as for a\n"
+        "  search; the other options do not count)\n"
+        "\n"
+        "  -h, --help                 show this help\n"
+        "  --version                  show the version\n"
+        "\n"
+        "Exit status: 0 when the search ran, 1 after a fatal failure, 2 for usage errors and\n"
+        "rejected input.\n";
+    return text;
+}
