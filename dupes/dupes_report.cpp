@@ -130,78 +130,99 @@ std::string counts_line(const DupesResults& results) {
     return line;
 }
 
-void write_text_report(FILE* out, const DupesResults& results) {
+namespace {
+
+FILE* file_of(void* self) { return static_cast<FILE*>(self); }
+
+void text_group(void* self, const DupesResults& results, std::size_t g) {
+    FILE* out = file_of(self);
     const LevelCatalog& catalog = *results.catalog;
-    const std::vector<DuplicateGroup>& groups = results.groups->groups;
-    for (std::size_t g = 0; g < groups.size(); g++) {
-        const DuplicateGroup& group = groups[g];
-        put(out, group_heading(group, g, results.similar) + "\n");
-        std::string line;
-        for (const GroupMember& member : group.members) {
-            line = "  ";
-            append_member_line(line, catalog, member);
-            if (member.partner >= 0) {
-                line += "; " + likeness_text(member);
-            }
-            line += '\n';
-            put(out, line);
+    const DuplicateGroup& group = results.groups->groups[g];
+    put(out, group_heading(group, g, results.similar) + "\n");
+    std::string line;
+    for (const GroupMember& member : group.members) {
+        line = "  ";
+        append_member_line(line, catalog, member);
+        if (member.partner >= 0) {
+            line += "; " + likeness_text(member);
         }
-        put(out, "\n");
+        line += '\n';
+        put(out, line);
     }
+    put(out, "\n");
+}
+
+void text_ends(void* self, const DupesResults& results) {
+    FILE* out = file_of(self);
     if (!results.walk->complete) {
         put(out, "The walk ended early. " + results.walk->message + "\n");
     }
     put(out, counts_line(results) + "\n");
 }
 
-void write_json_report(FILE* out, const DupesResults& results) {
+}  // namespace
+
+DupesSink text_report_sink(FILE* out) {
+    DupesSink sink;
+    sink.self = out;
+    sink.groupReported = text_group;
+    sink.reportEnds = text_ends;
+    return sink;
+}
+
+namespace {
+
+void put_json(FILE* out, const nlohmann::json& object) {
+    put(out, object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+}
+
+void json_group(void* self, const DupesResults& results, std::size_t g) {
     using nlohmann::json;
     const LevelCatalog& catalog = *results.catalog;
-    const std::vector<DuplicateGroup>& groups = results.groups->groups;
-    auto put_json = [out](const json& object) {
-        put(out, object.dump(-1, ' ', false, json::error_handler_t::replace) + "\n");
-    };
-    for (std::size_t g = 0; g < groups.size(); g++) {
-        const DuplicateGroup& group = groups[g];
-        json members = json::array();
-        for (const GroupMember& member : group.members) {
-            const CatalogLevel& level = catalog.levels[member.level];
-            const LevelIds ids = catalog_ids(catalog, member.level);
-            json entry = {
-                {"file", catalog.files[level.file]},
-                {"level", level.levelNumber},
-                {"firstLine", level.firstLine},
-                {"lastLine", level.lastLine},
-                {"title", catalog_title(catalog, member.level)},
-                {"author", catalog_author(catalog, member.level)},
-                {"exactId", format_level_id(ids.exact)},
-                {"uniqueId", format_level_id(ids.unique)},
-            };
-            if (member.standsFor >= 0) {
-                entry["firstOfGroup"] = member.standsFor + 1;
-            }
-            if (member.partner >= 0) {
-                entry["alikeTo"] = member.partner + 1;
-                entry["percentage"] = std::round(member.percentage * 100.0) / 100.0;
-                entry["orientation"] = member.orientation;
-                entry["sameSize"] = member.sameSize;
-                json cells = json::array();
-                for (const CellDifference& cell : member.differences) {
-                    cells.push_back({{"row", cell.row + 1},
-                                     {"column", cell.col + 1},
-                                     {"here", std::string(1, cell.here)},
-                                     {"there", std::string(1, cell.there)}});
-                }
-                entry["differences"] = cells;
-            }
-            members.push_back(entry);
+    const DuplicateGroup& group = results.groups->groups[g];
+    json members = json::array();
+    for (const GroupMember& member : group.members) {
+        const CatalogLevel& level = catalog.levels[member.level];
+        const LevelIds ids = catalog_ids(catalog, member.level);
+        json entry = {
+            {"file", catalog.files[level.file]},
+            {"level", level.levelNumber},
+            {"firstLine", level.firstLine},
+            {"lastLine", level.lastLine},
+            {"title", catalog_title(catalog, member.level)},
+            {"author", catalog_author(catalog, member.level)},
+            {"exactId", format_level_id(ids.exact)},
+            {"uniqueId", format_level_id(ids.unique)},
+        };
+        if (member.standsFor >= 0) {
+            entry["firstOfGroup"] = member.standsFor + 1;
         }
-        json object = {{"group", g + 1}, {"tier", group.tier}, {"members", members}};
-        if (group.tier == tierNear) {
-            object["percentage"] = results.similar;
+        if (member.partner >= 0) {
+            entry["alikeTo"] = member.partner + 1;
+            entry["percentage"] = std::round(member.percentage * 100.0) / 100.0;
+            entry["orientation"] = member.orientation;
+            entry["sameSize"] = member.sameSize;
+            json cells = json::array();
+            for (const CellDifference& cell : member.differences) {
+                cells.push_back({{"row", cell.row + 1},
+                                 {"column", cell.col + 1},
+                                 {"here", std::string(1, cell.here)},
+                                 {"there", std::string(1, cell.there)}});
+            }
+            entry["differences"] = cells;
         }
-        put_json(object);
+        members.push_back(entry);
     }
+    json object = {{"group", g + 1}, {"tier", group.tier}, {"members", members}};
+    if (group.tier == tierNear) {
+        object["percentage"] = results.similar;
+    }
+    put_json(file_of(self), object);
+}
+
+void json_ends(void* self, const DupesResults& results) {
+    using nlohmann::json;
+    const LevelCatalog& catalog = *results.catalog;
     const TierCounts counts = count_tiers(*results.groups);
     json tiers = json::array();
     for (int tier = 1; tier <= tierCount; tier++) {
@@ -219,7 +240,17 @@ void write_json_report(FILE* out, const DupesResults& results) {
     if (!results.walk->complete) {
         summary["endedEarly"] = results.walk->message;
     }
-    put_json({{"summary", summary}});
+    put_json(file_of(self), {{"summary", summary}});
+}
+
+}  // namespace
+
+DupesSink json_report_sink(FILE* out) {
+    DupesSink sink;
+    sink.self = out;
+    sink.groupReported = json_group;
+    sink.reportEnds = json_ends;
+    return sink;
 }
 
 namespace {
@@ -275,42 +306,90 @@ void write_board(FILE* out, const LevelCatalog& catalog, uint32_t index,
 
 }  // namespace
 
-void write_results_page(FILE* out, const DupesResults& results) {
-    const LevelCatalog& catalog = *results.catalog;
-    const std::vector<DuplicateGroup>& groups = results.groups->groups;
+namespace {
+
+void page_begins(void* self, const DupesResults& results) {
+    FILE* out = file_of(self);
     put(out, page_head());
     put(out, "<p>" + html_escape(counts_line(results).c_str()) + "</p>\n");
     if (!results.walk->complete) {
         put(out,
             "<p>The walk ended early. " + html_escape(results.walk->message.c_str()) + "</p>\n");
     }
-    for (std::size_t g = 0; g < groups.size(); g++) {
-        const DuplicateGroup& group = groups[g];
-        put(out, format_text("<h2 id=\"group%zu\">", g + 1) +
-                     html_escape(group_heading(group, g, results.similar).c_str()) +
-                     "</h2>\n<div class=\"group\">\n");
-        // The cells to mark on each member: where it differs from its partner, and where its
-        // partners differ from it.
-        std::vector<std::vector<std::pair<int32_t, int32_t>>> marked(group.members.size());
-        for (std::size_t m = 0; m < group.members.size(); m++) {
-            const GroupMember& member = group.members[m];
-            for (const CellDifference& cell : member.differences) {
-                marked[m].emplace_back(cell.row, cell.col);
-                marked[static_cast<std::size_t>(member.partner)].emplace_back(cell.partnerRow,
-                                                                              cell.partnerCol);
-            }
+}
+
+void page_group(void* self, const DupesResults& results, std::size_t g) {
+    FILE* out = file_of(self);
+    const LevelCatalog& catalog = *results.catalog;
+    const DuplicateGroup& group = results.groups->groups[g];
+    put(out, format_text("<h2 id=\"group%zu\">", g + 1) +
+                 html_escape(group_heading(group, g, results.similar).c_str()) +
+                 "</h2>\n<div class=\"group\">\n");
+    // The cells to mark on each member: where it differs from its partner, and where its
+    // partners differ from it.
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> marked(group.members.size());
+    for (std::size_t m = 0; m < group.members.size(); m++) {
+        const GroupMember& member = group.members[m];
+        for (const CellDifference& cell : member.differences) {
+            marked[m].emplace_back(cell.row, cell.col);
+            marked[static_cast<std::size_t>(member.partner)].emplace_back(cell.partnerRow,
+                                                                          cell.partnerCol);
         }
-        for (std::size_t m = 0; m < group.members.size(); m++) {
-            const GroupMember& member = group.members[m];
-            put(out, "<figure>");
-            write_board(out, catalog, member.level, marked[m]);
-            std::string caption = format_text("%zu. ", m + 1) + member_line(catalog, member);
-            if (member.partner >= 0) {
-                caption += "; " + likeness_text(member);
-            }
-            put(out, "<figcaption>" + html_escape(caption.c_str()) + "</figcaption></figure>\n");
-        }
-        put(out, "</div>\n");
     }
-    put(out, "</body></html>\n");
+    for (std::size_t m = 0; m < group.members.size(); m++) {
+        const GroupMember& member = group.members[m];
+        put(out, "<figure>");
+        write_board(out, catalog, member.level, marked[m]);
+        std::string caption = format_text("%zu. ", m + 1) + member_line(catalog, member);
+        if (member.partner >= 0) {
+            caption += "; " + likeness_text(member);
+        }
+        put(out, "<figcaption>" + html_escape(caption.c_str()) + "</figcaption></figure>\n");
+    }
+    put(out, "</div>\n");
+}
+
+void page_ends(void* self, const DupesResults&) { put(file_of(self), "</body></html>\n"); }
+
+}  // namespace
+
+DupesSink page_report_sink(FILE* out) {
+    DupesSink sink;
+    sink.self = out;
+    sink.reportBegins = page_begins;
+    sink.groupReported = page_group;
+    sink.reportEnds = page_ends;
+    return sink;
+}
+
+void tell_dupes_report(const std::vector<DupesSink>& sinks, const DupesResults& results) {
+    for (const DupesSink& sink : sinks) {
+        if (sink.reportBegins != nullptr) {
+            sink.reportBegins(sink.self, results);
+        }
+    }
+    for (std::size_t g = 0; g < results.groups->groups.size(); g++) {
+        for (const DupesSink& sink : sinks) {
+            if (sink.groupReported != nullptr) {
+                sink.groupReported(sink.self, results, g);
+            }
+        }
+    }
+    for (const DupesSink& sink : sinks) {
+        if (sink.reportEnds != nullptr) {
+            sink.reportEnds(sink.self, results);
+        }
+    }
+}
+
+void write_text_report(FILE* out, const DupesResults& results) {
+    tell_dupes_report({text_report_sink(out)}, results);
+}
+
+void write_json_report(FILE* out, const DupesResults& results) {
+    tell_dupes_report({json_report_sink(out)}, results);
+}
+
+void write_results_page(FILE* out, const DupesResults& results) {
+    tell_dupes_report({page_report_sink(out)}, results);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "dupes/duplicate_groups.h"
 #include "dupes/level_catalog.h"
@@ -17,6 +18,24 @@ struct DupesResults {
     const WalkOutcome* walk = nullptr;
     int similar = 0;
 };
+
+// A sink of the duplicate finder's report, of the shape of the search's (report/search_report.h):
+// a record of calls on `self`, any of which may be null, told in this order: reportBegins,
+// groupReported for each group in turn, reportEnds.
+struct DupesSink {
+    void* self = nullptr;
+    void (*reportBegins)(void* self, const DupesResults& results) = nullptr;
+    void (*groupReported)(void* self, const DupesResults& results, std::size_t group) = nullptr;
+    void (*reportEnds)(void* self, const DupesResults& results) = nullptr;
+};
+
+// The text report, the JSON Lines report and the results page, each written to `out`.
+DupesSink text_report_sink(FILE* out);
+DupesSink json_report_sink(FILE* out);
+DupesSink page_report_sink(FILE* out);
+
+// Tells every sink the report of `results`.
+void tell_dupes_report(const std::vector<DupesSink>& sinks, const DupesResults& results);
 
 // Writes the groups as text, a blank line after each, then (when the walk ended early) the
 // reason, and last the counts line.

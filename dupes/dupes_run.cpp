@@ -32,11 +32,7 @@ int run_dupes(Frontend* frontend, const DupesOptions& options, FILE* out, FILE* 
     results.groups = &groups;
     results.walk = &walk;
     results.similar = options.similar;
-    if (options.json) {
-        write_json_report(out, results);
-    } else {
-        write_text_report(out, results);
-    }
+    tell_dupes_report({options.json ? json_report_sink(out) : text_report_sink(out)}, results);
     std::fflush(out);
     if (!options.pagePath.empty()) {
         FILE* page = std::fopen(options.pagePath.c_str(), "w");
@@ -44,7 +40,7 @@ int run_dupes(Frontend* frontend, const DupesOptions& options, FILE* out, FILE* 
             std::fprintf(errors, "Error: cannot create results file \"%s\"\n",
                          options.pagePath.c_str());
         } else {
-            write_results_page(page, results);
+            tell_dupes_report({page_report_sink(page)}, results);
             std::fclose(page);
             open_with_system_handler(options.pagePath);
         }
