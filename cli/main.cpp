@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     }
     if (commandLine.version) {
         std::puts("boxhound 2.0");
+        std::puts("Copyright (c) 2026 The Boxhound developers; released under the MIT licence.");
         return 0;
     }
     if (commandLine.patternFromFile &&

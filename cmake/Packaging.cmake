@@ -4,21 +4,33 @@ include(GNUInstallDirs)
 
 set(CPACK_PACKAGE_NAME boxhound)
 set(CPACK_PACKAGE_VENDOR "The Boxhound developers")
-set(CPACK_PACKAGE_CONTACT "The Boxhound developers <boxhound@example.org>"
-    CACHE STRING "The maintainer named in the packages")
+# The project's address, named in the packages (the Debian package's maintainer and its
+# copyright file): this one place sets it. example.org is a placeholder until the project has an
+# address of its own.
+set(BOXHOUND_CONTACT_ADDRESS "boxhound@example.org"
+    CACHE STRING "The project's address, named in the packages")
+set(BOXHOUND_CONTACT "The Boxhound developers <${BOXHOUND_CONTACT_ADDRESS}>")
+set(CPACK_PACKAGE_CONTACT "${BOXHOUND_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BOXHOUND_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "search Sokoban level collections for a pattern")
 set(CPACK_STRIP_FILES ON)
 set(BOXHOUND_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
 
 if(WIN32)
-  # The zip holds boxhound.exe (installed by shell/), its tiles and a README.txt that Notepad
-  # shows with its line ends: CR LF.
-  file(READ ${PROJECT_SOURCE_DIR}/docs/windows-readme.txt readme)
-  string(CONFIGURE "${readme}" readme @ONLY)
-  string(REPLACE "\r\n" "\n" readme "${readme}")
-  string(REPLACE "\n" "\r\n" readme "${readme}")
-  file(WRITE ${BOXHOUND_PACKAGING_DIR}/README.txt "${readme}")
-  install(FILES ${BOXHOUND_PACKAGING_DIR}/README.txt DESTINATION .)
+  # The zip holds boxhound.exe (installed by shell/), its tiles, and a README.txt and a
+  # LICENSE.txt that Notepad shows with their line ends: CR LF.
+  foreach(text README LICENSE)
+    if(text STREQUAL README)
+      file(READ ${PROJECT_SOURCE_DIR}/docs/windows-readme.txt content)
+    else()
+      file(READ ${PROJECT_SOURCE_DIR}/LICENSE content)
+    endif()
+    string(CONFIGURE "${content}" content @ONLY)
+    string(REPLACE "\r\n" "\n" content "${content}")
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE ${BOXHOUND_PACKAGING_DIR}/${text}.txt "${content}")
+    install(FILES ${BOXHOUND_PACKAGING_DIR}/${text}.txt DESTINATION .)
+  endforeach()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME boxhound-${PROJECT_VERSION}-win32)
 else()
@@ -34,7 +46,10 @@ else()
     "  * Boxhound ${PROJECT_VERSION}, packaged by CPack from the project's build.\n\n"
     " -- ${CPACK_PACKAGE_CONTACT}  ${changelogDate}\n")
   execute_process(COMMAND gzip -9nf changelog WORKING_DIRECTORY ${BOXHOUND_PACKAGING_DIR})
-  install(FILES docs/copyright ${BOXHOUND_PACKAGING_DIR}/changelog.gz DESTINATION ${docdir})
+  # The copyright file names the project's address.
+  configure_file(docs/copyright.in ${BOXHOUND_PACKAGING_DIR}/copyright @ONLY)
+  install(FILES ${BOXHOUND_PACKAGING_DIR}/copyright ${BOXHOUND_PACKAGING_DIR}/changelog.gz
+          DESTINATION ${docdir})
   install(FILES cmake/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
           RENAME boxhound)
 

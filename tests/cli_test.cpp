@@ -403,10 +403,13 @@ TEST(CommandLineTest, ManualPageDescribesTheOptionsOfTheHelp) {
                   std::string::npos)
             << text;
     }
-    // The page names the version the program shows.
+    // The page names the version the program shows on its first line; the second names the
+    // licence.
     ASSERT_EQ(version.out.rfind("boxhound ", 0), 0u);
-    EXPECT_NE(manual.find("\"" + version.out.substr(0, version.out.size() - 1) + "\""),
-              std::string::npos);
+    const std::string versionLine = version.out.substr(0, version.out.find('\n'));
+    EXPECT_NE(manual.find("\"" + versionLine + "\""), std::string::npos);
+    EXPECT_EQ(version.out.substr(versionLine.size()),
+              "\nCopyright (c) 2026 The Boxhound developers; released under the MIT licence.\n");
 }
 
 TEST(CommandLineTest, TerminalIsToldWhereTheResultsPageIs) {

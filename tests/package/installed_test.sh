@@ -18,6 +18,14 @@ fi
 "${as_root[@]}" dpkg -i "$deb" >/dev/null
 [[ "$(command -v boxhound)" == /usr/bin/boxhound ]]
 [[ "$(boxhound --version)" == "boxhound "* ]]
+# The licence: named by the program, the package's copyright file (Debian's machine-readable
+# format, every file under the MIT licence, called Expat there) and its maintainer.
+boxhound --version | grep -q 'released under the MIT licence'
+copyright=/usr/share/doc/boxhound/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+grep -A 2 -x 'Files: \*' "$copyright" | grep -qx 'License: Expat'
+grep -qx 'Upstream-Contact: The Boxhound developers <.*@.*>' "$copyright"
+[[ "$(dpkg-deb -f "$deb" Maintainer)" == "The Boxhound developers <"*@*">" ]]
 dpkg-deb -c "$deb" | grep -q ' ./usr/share/man/man1/boxhound.1.gz$'
 if command -v man >/dev/null 2>&1 && [ -e /usr/share/man/man1/boxhound.1.gz ]; then
     man -w boxhound >/dev/null
