@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dupes/md5_digest.h"
+#include "grid/orientation.h"
 
 namespace {
 
@@ -51,16 +52,6 @@ struct Scratch {
 Scratch& scratch() {
     thread_local Scratch buffers;
     return buffers;
-}
-
-// The source cell of cell (i, j) of the orientation `orientation` of a rows x cols grid.
-int64_t oriented_source(int32_t rows, int32_t cols, int orientation, int32_t i, int32_t j) {
-    const bool swap = (orientation & 4) != 0;
-    const int32_t height = swap ? cols : rows;
-    const int32_t width = swap ? rows : cols;
-    const int32_t ii = (orientation & 2) != 0 ? height - 1 - i : i;
-    const int32_t jj = (orientation & 1) != 0 ? width - 1 - j : j;
-    return swap ? static_cast<int64_t>(jj) * cols + ii : static_cast<int64_t>(ii) * cols + jj;
 }
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
@@ -346,43 +337,14 @@ void write_rows(const char* cells, int32_t rows, int32_t cols, Written& form) {
     }
 }
 
-// One orientation of a written form, its rows read from the form: row i starts at cell
-// rowStart + i * rowStep and goes on by cellStep.
+// One orientation of a written form, read from the form; and where the man goes back in it:
+// the cell of the form (-1 when none) and its place in the orientation's text.
 struct Reading {
     int orientation;
-    int32_t height;
-    int32_t width;
-    int64_t rowStart;
-    int64_t rowStep;
-    int64_t cellStep;
-    // The cell of the form where the man goes back, or -1; and its place in the text of this
-    // orientation (-1, -1 when none).
+    OrientedReading read;
     int64_t manCell;
-    int32_t manRow;
-    int32_t manCol;
+    GridCell manPlace;
 };
-
-Reading reading_of(int32_t rows, int32_t cols, int64_t stride, int orientation) {
-    Reading reading;
-    reading.orientation = orientation;
-    const bool swap = (orientation & 4) != 0;
-    reading.height = swap ? cols : rows;
-    reading.width = swap ? rows : cols;
-    // A row of the orientation is a row of the form (or, swapped, a column), read forwards or
-    // backwards; the rows follow each other downwards or upwards.
-    const int64_t along = swap ? stride : 1;
-    const int64_t across = swap ? 1 : stride;
-    const bool reverseCells = (orientation & 1) != 0;
-    const bool reverseRows = (orientation & 2) != 0;
-    reading.cellStep = reverseCells ? -along : along;
-    reading.rowStep = reverseRows ? -across : across;
-    reading.rowStart = (reverseCells ? (reading.width - 1) * along : 0) +
-                       (reverseRows ? (reading.height - 1) * across : 0);
-    reading.manCell = -1;
-    reading.manRow = -1;
-    reading.manCol = -1;
-    return reading;
-}
 
 // The first cell of the man's area in row-major order of each reading, from the area's bits:
 // bit c of area[r] is column c + 1 of row r (the form's first column is wall).
@@ -402,21 +364,20 @@ void place_man_by_rows(const std::vector<uint64_t>& area, int32_t rows, int64_t 
     const int32_t right = 63 - __builtin_clzll(all);
     for (int k = 0; k < count; k++) {
         Reading& reading = readings[k];
-        const bool reverseCells = (reading.orientation & 1) != 0;
-        const bool reverseRows = (reading.orientation & 2) != 0;
+        const Orientation& o = orientations[reading.orientation];
         int32_t row = 0;
         int32_t bit = 0;
-        if ((reading.orientation & 4) == 0) {
+        if (!o.swapsSides) {
             // The top or bottom row of the area, and its first or last cell.
-            row = reverseRows ? bottom : top;
-            bit = reverseCells ? 63 - __builtin_clzll(area[row]) : __builtin_ctzll(area[row]);
+            row = o.reversesRows ? bottom : top;
+            bit = o.reversesCols ? 63 - __builtin_clzll(area[row]) : __builtin_ctzll(area[row]);
         } else {
             // The left or right column of the area, and its top or bottom cell.
-            bit = reverseRows ? right : left;
+            bit = o.reversesRows ? right : left;
             const uint64_t mask = uint64_t{1} << bit;
-            row = reverseCells ? bottom : top;
+            row = o.reversesCols ? bottom : top;
             while ((area[row] & mask) == 0) {
-                row += reverseCells ? -1 : 1;
+                row += o.reversesCols ? -1 : 1;
             }
         }
         reading.manCell = row * stride + bit + 1;
@@ -427,33 +388,16 @@ void place_man_by_rows(const std::vector<uint64_t>& area, int32_t rows, int64_t 
 void place_man_by_cells(const std::vector<unsigned char>& area, Reading* readings, int count) {
     for (int k = 0; k < count; k++) {
         Reading& reading = readings[k];
-        for (int32_t i = 0; i < reading.height && reading.manCell < 0; i++) {
-            int64_t cell = reading.rowStart + i * reading.rowStep;
-            for (int32_t j = 0; j < reading.width; j++, cell += reading.cellStep) {
+        const OrientedReading& read = reading.read;
+        for (int32_t i = 0; i < read.rows && reading.manCell < 0; i++) {
+            int64_t cell = read.start + i * read.rowStep;
+            for (int32_t j = 0; j < read.cols; j++, cell += read.cellStep) {
                 if (area[cell]) {
                     reading.manCell = cell;
                     break;
                 }
             }
         }
-    }
-}
-
-// Where the man's cell of `reading` lands in the text of its orientation.
-void place_man_in_text(Reading& reading, int32_t rows, int32_t cols, int64_t stride) {
-    if (reading.manCell < 0) {
-        return;
-    }
-    const int32_t row = static_cast<int32_t>(reading.manCell / stride);
-    const int32_t col = static_cast<int32_t>(reading.manCell % stride);
-    const bool reverseCells = (reading.orientation & 1) != 0;
-    const bool reverseRows = (reading.orientation & 2) != 0;
-    if ((reading.orientation & 4) == 0) {
-        reading.manRow = reverseRows ? rows - 1 - row : row;
-        reading.manCol = reverseCells ? cols - 1 - col : col;
-    } else {
-        reading.manRow = reverseRows ? cols - 1 - col : col;
-        reading.manCol = reverseCells ? rows - 1 - row : row;
     }
 }
 
@@ -477,10 +421,9 @@ int canonical_text(const Written& playable, int64_t man, Written& canonical) {
     Reading candidates[orientationCount];
     int count = 0;
     for (int orientation = 0; orientation < orientationCount; orientation++) {
-        const bool swap = (orientation & 4) != 0;
-        const int32_t width = swap ? rows : cols;
-        if (width == (rows < cols ? rows : cols)) {
-            candidates[count++] = reading_of(rows, cols, stride, orientation);
+        const OrientedReading read = oriented_reading(orientation, rows, cols, stride);
+        if (read.cols == (rows < cols ? rows : cols)) {
+            candidates[count++] = {orientation, read, -1, {-1, -1}};
         }
     }
 
@@ -498,15 +441,18 @@ int canonical_text(const Written& playable, int64_t man, Written& canonical) {
             place_man_by_cells(work.reached, candidates, count);
         }
         for (int k = 0; k < count; k++) {
-            place_man_in_text(candidates[k], rows, cols, stride);
+            Reading& reading = candidates[k];
+            const GridCell cell = {static_cast<int32_t>(reading.manCell / stride),
+                                   static_cast<int32_t>(reading.manCell % stride)};
+            reading.manPlace = oriented_cell(reading.orientation, rows, cols, cell);
         }
     }
 
     // The candidates' texts are written a row at a time, each into its own part of `texts`;
     // after each row only those whose text is still the smallest go on. Of equal texts the
     // first orientation is taken.
-    canonical.rows = candidates[0].height;
-    canonical.cols = candidates[0].width;
+    canonical.rows = candidates[0].read.rows;
+    canonical.cols = candidates[0].read.cols;
     const std::size_t size = canonical.size();
     const int64_t textStride = canonical.stride();
     std::vector<char>& texts = work.orientedTexts;
@@ -518,14 +464,15 @@ int canonical_text(const Written& playable, int64_t man, Written& canonical) {
     int aliveCount = count;
     auto write_row = [&](int k, int32_t i) {
         const Reading& reading = candidates[k];
+        const OrientedReading& read = reading.read;
         char* to = texts.data() + static_cast<std::size_t>(k) * size + i * textStride;
-        int64_t cell = reading.rowStart + i * reading.rowStep;
-        for (int32_t j = 0; j < reading.width; j++, cell += reading.cellStep) {
+        int64_t cell = read.start + i * read.rowStep;
+        for (int32_t j = 0; j < read.cols; j++, cell += read.cellStep) {
             to[j] = cells[cell];
         }
-        to[reading.width] = '\n';
-        if (reading.manRow == i) {
-            char& man = to[reading.manCol];
+        to[read.cols] = '\n';
+        if (reading.manPlace.row == i) {
+            char& man = to[reading.manPlace.col];
             man = man == '.' ? '+' : '@';
         }
     };
@@ -620,31 +567,6 @@ constexpr KeyKinds make_key_kinds() {
 constexpr KeyKinds keyKinds = make_key_kinds();
 
 }  // namespace
-
-Level* oriented_level(const Level* level, int orientation) {
-    const bool swap = (orientation & 4) != 0;
-    Level* result =
-        allocate_level(swap ? level->cols : level->rows, swap ? level->rows : level->cols);
-    for (int32_t i = 0; i < result->rows; i++) {
-        for (int32_t j = 0; j < result->cols; j++) {
-            result->cells[static_cast<std::size_t>(i) * result->cols + j] =
-                level->cells[oriented_source(level->rows, level->cols, orientation, i, j)];
-        }
-    }
-    return result;
-}
-
-int inverse_orientation(int orientation) {
-    // Quarter turns one way (5) and the other (6) undo each other; the rest undo themselves.
-    return orientation == 5 ? 6 : orientation == 6 ? 5 : orientation;
-}
-
-void oriented_source_cell(int32_t rows, int32_t cols, int orientation, int32_t row, int32_t col,
-                          int32_t* sourceRow, int32_t* sourceCol) {
-    const int64_t source = oriented_source(rows, cols, orientation, row, col);
-    *sourceRow = static_cast<int32_t>(source / cols);
-    *sourceCol = static_cast<int32_t>(source % cols);
-}
 
 Level* playable_form(const Level* level, int32_t* originRow, int32_t* originCol) {
     Written& form = scratch().playable;

@@ -10,14 +10,6 @@
 // A 64-bit identity: the first 16 hex digits of an MD5 digest, read as a number.
 using LevelId = uint64_t;
 
-// The eight orientations are numbered 0 to 7: bit 2 swaps rows and columns, then bit 0 reverses
-// the columns and bit 1 the rows. 0 is the level as it is.
-constexpr int orientationCount = 8;
-
-// Returns a new Level of `level` in orientation `orientation` (0 to 7); `level` is not changed.
-// The caller releases the result with free_level.
-Level* oriented_level(const Level* level, int orientation);
-
 // Returns a new Level: the playable form of `level`. The man is the first "@" or "+" in
 // row-major order; every cell he could reach if boxes were no obstacle (four neighbours,
 // through floor, goals and boxes) keeps its character, every other cell becomes wall, and the
@@ -27,12 +19,6 @@ Level* oriented_level(const Level* level, int orientation);
 // top-left cell (-1 where the ring of wall lies outside `level`).
 Level* playable_form(const Level* level, int32_t* originRow = nullptr,
                      int32_t* originCol = nullptr);
-
-// The inverse of orientation `orientation`: the one that turns it back.
-int inverse_orientation(int orientation);
-// The cell of a rows x cols grid that cell (row, col) of its orientation `orientation` shows.
-void oriented_source_cell(int32_t rows, int32_t cols, int orientation, int32_t row, int32_t col,
-                          int32_t* sourceRow, int32_t* sourceCol);
 
 // Returns a new Level: the canonical form of the playable form `playable` (as playable_form
 // returns it). The man is lifted off and, in each of the eight orientations, put back on the

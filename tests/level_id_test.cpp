@@ -6,6 +6,7 @@
 
 #include "dupes/level_id.h"
 #include "grid/level.h"
+#include "grid/orientation.h"
 #include "testing/test_support.h"
 
 using Rows = std::vector<std::string>;
@@ -111,22 +112,6 @@ TEST(LevelId, NoManGivesNoIds) {
     LevelIds ids;
     EXPECT_FALSE(level_ids(level, &ids));
     EXPECT_EQ(playable_form(level), nullptr);
-    free_level(level);
-}
-
-TEST(LevelId, OrientationsTurnAndMirror) {
-    const Rows grid = {"abc", "def"};
-    const Rows expected[orientationCount] = {
-        {"abc", "def"},     {"cba", "fed"},     {"def", "abc"},     {"fed", "cba"},
-        {"ad", "be", "cf"}, {"da", "eb", "fc"}, {"cf", "be", "ad"}, {"fc", "eb", "da"},
-    };
-    Level* level = level_from_rows(grid);
-    for (int orientation = 0; orientation < orientationCount; orientation++) {
-        SCOPED_TRACE(orientation);
-        Level* turned = oriented_level(level, orientation);
-        EXPECT_EQ(level_rows(turned), expected[orientation]);
-        free_level(turned);
-    }
     free_level(level);
 }
 
