@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "dupes/level_compare.h"
-#include "dupes/level_id.h"
+#include "dupes/playable_form.h"
 #include "grid/orientation.h"
 #include "match/compiled_pattern.h"
 

@@ -12,8 +12,8 @@
 #include "dupes/duplicate_groups.h"
 #include "dupes/level_catalog.h"
 #include "dupes/level_compare.h"
-#include "dupes/level_id.h"
 #include "dupes/near_duplicates.h"
+#include "dupes/playable_form.h"
 #include "grid/orientation.h"
 #include "testing/test_support.h"
 
