@@ -19,7 +19,7 @@
 
 namespace {
 
-// A random walled level with a man and as many goals as boxes.
+// A random walled level with a player and as many goals as boxes.
 std::string random_level(std::mt19937& random, int rows, int cols) {
     std::string text;
     for (int r = 0; r < rows; r++) {
@@ -148,12 +148,13 @@ BENCHMARK(BM_IdentityTiers)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_LevelIds(benchmark::State& state) {
     LevelCatalog catalog;
     build_catalog(nullptr, tree(), catalog, [](const std::string&) {});
+    IdScratch scratch;
     for (auto _ : state) {
         for (std::size_t i = 0; i < catalog.levels.size(); i++) {
             const CatalogGrid& entry = catalog_grid_of(catalog, i);
             Level level = {const_cast<char*>(catalog_cells(catalog, i)), entry.rows, entry.cols};
             LevelIds ids;
-            benchmark::DoNotOptimize(level_ids(&level, &ids));
+            benchmark::DoNotOptimize(level_ids(&level, &ids, scratch));
         }
     }
     state.counters["levels"] = static_cast<double>(catalog.levels.size());

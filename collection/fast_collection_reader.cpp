@@ -120,13 +120,14 @@ uint64_t copy_row(char* gridRow, const unsigned char* bytes, int length, int* fi
             *first = *first < length ? *first : i + __builtin_ctz(cellBits);
             *last = i + 31 - __builtin_clz(cellBits);
         }
-        const __m128i manOnGoal = equal('+');
+        const __m128i playerOnGoal = equal('+');
         const __m128i boxOnGoal = equal('*');
         // A compare gives -1 in each lane it holds for: subtracting counts it.
-        players = _mm_sub_epi8(players, _mm_and_si128(inRow, _mm_or_si128(equal('@'), manOnGoal)));
+        players =
+            _mm_sub_epi8(players, _mm_and_si128(inRow, _mm_or_si128(equal('@'), playerOnGoal)));
         goals = _mm_sub_epi8(
             goals,
-            _mm_and_si128(inRow, _mm_or_si128(_mm_or_si128(equal('.'), manOnGoal), boxOnGoal)));
+            _mm_and_si128(inRow, _mm_or_si128(_mm_or_si128(equal('.'), playerOnGoal), boxOnGoal)));
         boxes = _mm_sub_epi8(boxes, _mm_and_si128(inRow, _mm_or_si128(equal('$'), boxOnGoal)));
     }
     // A row has fewer than 16 * 255 cells, so no lane has overflowed.

@@ -10,6 +10,7 @@
 
 #include "base/output.h"
 #include "dupes/level_id.h"
+#include "grid/orientation.h"
 #include "report/report_text.h"
 #include "report/tiles.h"
 
@@ -95,7 +96,7 @@ std::string member_line(const LevelCatalog& catalog, const GroupMember& member) 
 // How a near duplicate differs from the member it was found alike to.
 std::string likeness_text(const GroupMember& member) {
     std::string text = format_text("%.2f%% alike to member %d in orientation %d", member.percentage,
-                                   member.partner + 1, member.orientation);
+                                   member.partner + 1, reported_orientation(member.orientation));
     if (!member.sameSize) {
         text += ", of another size";
     }
@@ -200,7 +201,7 @@ void json_group(void* self, const DupesResults& results, std::size_t g) {
         if (member.partner >= 0) {
             entry["alikeTo"] = member.partner + 1;
             entry["percentage"] = std::round(member.percentage * 100.0) / 100.0;
-            entry["orientation"] = member.orientation;
+            entry["orientation"] = reported_orientation(member.orientation);
             entry["sameSize"] = member.sameSize;
             json cells = json::array();
             for (const CellDifference& cell : member.differences) {
@@ -392,4 +393,9 @@ void write_json_report(FILE* out, const DupesResults& results) {
 
 void write_results_page(FILE* out, const DupesResults& results) {
     tell_dupes_report({page_report_sink(out)}, results);
+}
+
+int reported_orientation(int orientation) {
+    const Orientation& o = orientations[orientation];
+    return (o.swapsSides ? 4 : 0) | (o.reversesRows ? 2 : 0) | (o.reversesCols ? 1 : 0);
 }

@@ -48,3 +48,9 @@ void write_results_page(FILE* out, const DupesResults& results);
 
 // The counts line: levels read and left out, then groups and duplicates per tier.
 std::string counts_line(const DupesResults& results);
+
+// The number the reports give orientation `orientation` (an index into the orientation table of
+// grid/orientation.h) of a near duplicate. The reports number the eight by what each does to the
+// rows and columns: 4 when it swaps rows and columns, plus 2 when it then counts the rows from
+// the bottom, plus 1 when it counts the columns from the right; 0 is the level as it is.
+int reported_orientation(int orientation);

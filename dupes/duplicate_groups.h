@@ -33,8 +33,9 @@ struct GroupMember {
     // level for each set of levels that are the same at a lower tier, the first one read.
     int32_t standsFor = -1;
     // Near duplicates: the member (index in the group) this one was found alike to, the share
-    // of cells that matched, the orientation of that member (0 to 7, as oriented_level numbers
-    // them) turned onto this one, and the cells that differ. partner is -1 for the first.
+    // of cells that matched, the orientation of that member turned onto this one (an index into
+    // the orientation table of grid/orientation.h; the reports number it by reported_orientation),
+    // and the cells that differ. partner is -1 for the first.
     int32_t partner = -1;
     double percentage = 0.0;
     int orientation = 0;

@@ -186,6 +186,8 @@ struct GridStore {
     KeyTable keys;
     // The hashes of the cells of the batch being stored.
     std::vector<uint32_t> batchHashes;
+    // The working room of the identities and form keys of the grids stored.
+    IdScratch idScratch;
 };
 
 constexpr uint32_t formKeyBit = 0x80000000u;
@@ -203,7 +205,7 @@ void digest_grid(GridStore& store, uint32_t index) {
     const Level level = {const_cast<char*>(stored_cells(store.blocks, grid.cellsOffset)), grid.rows,
                          grid.cols};
     LevelIds ids;
-    level_ids(&level, &ids);
+    level_ids(&level, &ids, store.idScratch);
     grid.digests = static_cast<uint32_t>(store.digests.size());
     store.digests.push_back(ids);
 }
@@ -267,7 +269,7 @@ void store_grid(GridStore& store, const Level* level, uint32_t hash, PendingKey&
     store.grids.push_back(grid);
     store.levelGrids.push_back(index);
     uint64_t key = 0;
-    form_key(level, &key);
+    form_key(level, &key, store.idScratch);
     const uint32_t formKey = static_cast<uint32_t>(key ^ key >> 32) | formKeyBit;
     prefetch_slot(store.keys, formKey);
     look_up_form_key(store, pending);
@@ -442,8 +444,9 @@ LevelIds catalog_ids(const LevelCatalog& catalog, std::size_t index) {
         return catalog.digests[grid.digests];
     }
     const Level level = {const_cast<char*>(catalog_cells(catalog, index)), grid.rows, grid.cols};
+    IdScratch scratch;
     LevelIds ids;
-    level_ids(&level, &ids);
+    level_ids(&level, &ids, scratch);
     return ids;
 }
 

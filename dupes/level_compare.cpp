@@ -3,18 +3,8 @@
 #include "dupes/level_compare.h"
 
 #include "base/options.h"
-#include "dupes/level_id.h"
+#include "grid/orientation.h"
 #include "match/matcher.h"
-
-namespace {
-
-// make_pattern_variants turns the pattern a quarter counter-clockwise three times, then flips
-// it upside down and turns that three times.
-constexpr int variantOrientations[8] = {0, 6, 3, 5, 7, 1, 4, 2};
-
-}  // namespace
-
-int variant_orientation(int variant) { return variantOrientations[variant]; }
 
 CompiledPattern whole_level_pattern(const Level* level, int percentage) {
     CompiledPattern pattern;
@@ -33,15 +23,15 @@ CompiledPattern whole_level_pattern(const Level* level, int percentage) {
 bool compare_levels(CompiledPattern& pattern, const Level* level, unsigned orientationMask,
                     LevelComparison* result) {
     // The variants left out are lifted off for the call and put back after it.
-    LevelPtr liftedOff[8];
-    for (int k = 0; k < 8; k++) {
-        if ((orientationMask >> variantOrientations[k] & 1u) == 0) {
+    LevelPtr liftedOff[orientationCount];
+    for (int k = 0; k < orientationCount; k++) {
+        if ((orientationMask >> k & 1u) == 0) {
             liftedOff[k] = std::move(pattern.patternVariants[k]);
         }
     }
     MatchResult match;
     const bool found = match_level(pattern, level, &match);
-    for (int k = 0; k < 8; k++) {
+    for (int k = 0; k < orientationCount; k++) {
         if (liftedOff[k] != nullptr) {
             pattern.patternVariants[k] = std::move(liftedOff[k]);
         }
@@ -54,7 +44,7 @@ bool compare_levels(CompiledPattern& pattern, const Level* level, unsigned orien
     const Level* turned = pattern.patternVariants[match.variant].get();
     result->percentage =
         static_cast<double>(match.matchedCount) / static_cast<double>(pattern.countedCells) * 100.0;
-    result->orientation = variantOrientations[match.variant];
+    result->orientation = match.variant;
     result->differences.clear();
     for (int32_t r = 0; r < match.rows; r++) {
         for (int32_t c = 0; c < match.cols; c++) {
@@ -68,8 +58,10 @@ bool compare_levels(CompiledPattern& pattern, const Level* level, unsigned orien
             if (cell.patternCell == cell.levelCell) {
                 continue;
             }
-            oriented_source_cell(grid->rows, grid->cols, result->orientation, turnedRow, turnedCol,
-                                 &cell.patternRow, &cell.patternCol);
+            const GridCell source =
+                source_cell(match.variant, grid->rows, grid->cols, {turnedRow, turnedCol});
+            cell.patternRow = source.row;
+            cell.patternCol = source.col;
             result->differences.push_back(cell);
         }
     }

@@ -22,7 +22,8 @@ struct ComparedCell {
 struct LevelComparison {
     // Matched cells per hundred cells of the pattern, at the placement the matcher accepted.
     double percentage = 0.0;
-    // The orientation of the pattern there, as oriented_level numbers them.
+    // The orientation of the pattern there (an index into the orientation table of
+    // grid/orientation.h, the matcher's variant).
     int orientation = 0;
     // The cells of that placement's window that differ.
     std::vector<ComparedCell> differences;
@@ -32,12 +33,9 @@ struct LevelComparison {
 // cell counts, floor too. `level` is copied.
 CompiledPattern whole_level_pattern(const Level* level, int percentage);
 
-// The orientation (as oriented_level numbers them) of the matcher's variant `variant`.
-int variant_orientation(int variant);
-
 // True when the matcher finds `pattern` in `level`: in some orientation and at some placement,
 // at least the pattern's percentage of its cells match. Only the orientations whose bit is set in
-// `orientationMask` (bit n for orientation n) are tried; `pattern` is the same after the call.
+// `orientationMask` (bit k for orientation k) are tried; `pattern` is the same after the call.
 // `result` describes the placement the matcher accepted.
 bool compare_levels(CompiledPattern& pattern, const Level* level, unsigned orientationMask,
                     LevelComparison* result);

@@ -5,44 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "dupes/canonical_form.h"
+#include "dupes/playable_form.h"
 #include "grid/level.h"
+#include "grid/reach.h"
 
 // A 64-bit identity: the first 16 hex digits of an MD5 digest, read as a number.
 using LevelId = uint64_t;
-
-// The eight orientations are numbered 0 to 7: bit 2 swaps rows and columns, then bit 0 reverses
-// the columns and bit 1 the rows. 0 is the level as it is.
-constexpr int orientationCount = 8;
-
-// Returns a new Level of `level` in orientation `orientation` (0 to 7); `level` is not changed.
-// The caller releases the result with free_level.
-Level* oriented_level(const Level* level, int orientation);
-
-// Returns a new Level: the playable form of `level`. The man is the first "@" or "+" in
-// row-major order; every cell he could reach if boxes were no obstacle (four neighbours,
-// through floor, goals and boxes) keeps its character, every other cell becomes wall, and the
-// grid is cut to the reached cells with exactly one ring of wall around them. nullptr when the
-// level holds no man. `level` is not changed; the caller releases the result with free_level.
-// When `originRow` and `originCol` are given they receive the place in `level` of the result's
-// top-left cell (-1 where the ring of wall lies outside `level`).
-Level* playable_form(const Level* level, int32_t* originRow = nullptr,
-                     int32_t* originCol = nullptr);
-
-// The inverse of orientation `orientation`: the one that turns it back.
-int inverse_orientation(int orientation);
-// The cell of a rows x cols grid that cell (row, col) of its orientation `orientation` shows.
-void oriented_source_cell(int32_t rows, int32_t cols, int orientation, int32_t row, int32_t col,
-                          int32_t* sourceRow, int32_t* sourceCol);
-
-// Returns a new Level: the canonical form of the playable form `playable` (as playable_form
-// returns it). The man is lifted off and, in each of the eight orientations, put back on the
-// first cell in row-major order of the area he reaches without pushing (floor and goals from
-// his cell); of the eight grids written as rows (written_rows) the smallest by byte order is the
-// canonical form. The caller releases the result with free_level.
-Level* canonical_form(const Level* playable);
-
-// The rows of `level` from top to bottom, each ended with one LF byte (0x0A).
-std::string written_rows(const Level* level);
 
 // The identities of one level.
 struct LevelIds {
@@ -54,21 +23,28 @@ struct LevelIds {
     LevelId unique = 0;
 };
 
-// Computes the three identities of `level`; false (and `ids` unchanged) when it holds no man.
-// Threads may compute identities at the same time.
-bool level_ids(const Level* level, LevelIds* ids);
+// The working room of the identities and form keys, owned by the caller and kept from one level
+// to the next: one for each thread that computes them.
+struct IdScratch {
+    ReachScratch reach;
+    WrittenGrid playable;
+    WrittenGrid canonical;
+    CanonicalScratch canonicalWork;
+};
+
+// Computes the three identities of `level`; false (and `ids` unchanged) when it holds no player.
+bool level_ids(const Level* level, LevelIds* ids, IdScratch& scratch);
 
 // A key of the canonical form of `level`, by which a level can be known to have no Unique-Id
 // (nor Exact-Id) of another without their digests: the shorter and the longer side of the
-// playable form and, for each kind of cell but wall (the man lifted off), how many there are
+// playable form and, for each kind of cell but wall (the player lifted off), how many there are
 // and two sums over their places that no turn or mirror changes. Levels with the same
-// Unique-Id have the same key. False (and `key` unchanged) when the level holds no man. Threads
-// may compute keys at the same time.
-bool form_key(const Level* level, uint64_t* key);
+// Unique-Id have the same key. False (and `key` unchanged) when the level holds no player.
+bool form_key(const Level* level, uint64_t* key, IdScratch& scratch);
 
-// The Exact-Id of `level`, or false when it holds no man.
+// The Exact-Id of `level`, or false when it holds no player.
 bool exact_id(const Level* level, LevelId* id);
-// The Boxhound Unique-Id of `level`, or false when it holds no man.
+// The Boxhound Unique-Id of `level`, or false when it holds no player.
 bool unique_id(const Level* level, LevelId* id);
 
 // The identity as 16 upper-case hex digits.

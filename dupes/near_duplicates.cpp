@@ -10,12 +10,13 @@
 
 #include "base/os.h"
 #include "dupes/level_compare.h"
-#include "dupes/level_id.h"
+#include "dupes/playable_form.h"
+#include "grid/orientation.h"
 #include "match/compiled_pattern.h"
 
 namespace {
 
-// The kinds of cell a playable form without its man holds.
+// The kinds of cell a playable form without its player holds.
 constexpr int cellKinds = 5;
 
 int kind_of(char c) {
@@ -33,7 +34,7 @@ int kind_of(char c) {
     }
 }
 
-// The playable form of one level, man lifted off, with its counts: of the whole grid, and of
+// The playable form of one level, player lifted off, with its counts: of the whole grid, and of
 // each row and each column (cellKinds counts a line).
 struct Form {
     uint32_t level = 0;
@@ -125,7 +126,8 @@ unsigned orientations_to_try(const Form& pattern, const Form& other, double requ
     const int32_t otherCols = other.grid->cols;
     unsigned mask = 0;
     for (int orientation = 0; orientation < orientationCount; orientation++) {
-        const bool swap = (orientation & 4) != 0;
+        const Orientation& o = orientations[orientation];
+        const bool swap = o.swapsSides;
         const int32_t turnedRows = swap ? cols : rows;
         const int32_t turnedCols = swap ? rows : cols;
         const double overlap = static_cast<double>(std::min(turnedRows, otherRows)) *
@@ -135,10 +137,8 @@ unsigned orientations_to_try(const Form& pattern, const Form& other, double requ
         }
         const std::vector<uint16_t>& turnedRowCounts = swap ? pattern.colCounts : pattern.rowCounts;
         const std::vector<uint16_t>& turnedColCounts = swap ? pattern.rowCounts : pattern.colCounts;
-        if (!some_offset_reaches(turnedRowCounts, (orientation & 2) != 0, other.rowCounts,
-                                 required) ||
-            !some_offset_reaches(turnedColCounts, (orientation & 1) != 0, other.colCounts,
-                                 required)) {
+        if (!some_offset_reaches(turnedRowCounts, o.reversesRows, other.rowCounts, required) ||
+            !some_offset_reaches(turnedColCounts, o.reversesCols, other.colCounts, required)) {
             continue;
         }
         mask |= 1u << orientation;
@@ -166,7 +166,7 @@ GroupMember linked_member(const std::vector<Form>& forms, const Link& link, uint
     member.sameSize = here.cells == there.cells;
     // The orientation that turns the partner onto this member.
     member.orientation =
-        isPattern ? inverse_orientation(link.comparison.orientation) : link.comparison.orientation;
+        isPattern ? orientations[link.comparison.orientation].inverse : link.comparison.orientation;
     const Form& patternForm = forms[link.pattern];
     const Form& otherForm = forms[link.other];
     for (const ComparedCell& cell : link.comparison.differences) {

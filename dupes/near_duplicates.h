@@ -10,7 +10,7 @@
 // for every set of them linked by pairs alike at `percentage` (1 to 99) per cent or more. The
 // comparisons are shared out among the processors.
 //
-// Two levels are compared by their playable forms with the man lifted off (his "@" read as
+// Two levels are compared by their playable forms with the player lifted off (his "@" read as
 // floor, "+" as goal). The one with more cells (of equal counts, the one read first) is the
 // pattern, tried in its eight orientations over the other by the matcher with every cell
 // counted; the percentage is the share of the pattern's cells matched at the placement the

@@ -12,6 +12,12 @@ struct Level {
     int32_t cols;
 };
 
+// The place of one cell in a grid.
+struct GridCell {
+    int32_t row;
+    int32_t col;
+};
+
 // None of these operations returns without a result: when memory runs out the process is
 // stopped through fatal_out_of_memory (a line on standard error, a message box, status 1).
 

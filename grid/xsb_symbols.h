@@ -10,5 +10,5 @@ bool is_level_line(const char* text);
 // True when the text holds at least one character and only level or pattern-letter characters.
 bool is_pattern_line(const char* text);
 
-// True for the characters a pusher may stand on, as the renderings and checks see them.
+// True for the characters a player may stand on, as the renderings and checks see them.
 inline bool is_player_cell(char c) { return c == '@' || c == '+'; }

@@ -2,7 +2,7 @@
 // matching thresholds.
 #include "match/compiled_pattern.h"
 
-#include "grid/transform.h"
+#include "grid/orientation.h"
 #include "match/fast_matcher.h"
 
 namespace {
@@ -43,20 +43,9 @@ void count_pattern_cells(CompiledPattern& pattern, const Level* grid) {
 }
 
 void make_pattern_variants(CompiledPattern& pattern) {
-    // Four quarter turns of the pattern, then four of its upside-down flip.
-    Level* work = allocate_and_copy_level(pattern.currentPattern.get());
-    pattern.patternVariants[0].reset(allocate_and_copy_level(work));
-    for (int k = 1; k <= 3; k++) {
-        work = rotate_level(work);
-        pattern.patternVariants[k].reset(allocate_and_copy_level(work));
+    for (int k = 0; k < orientationCount; k++) {
+        pattern.patternVariants[k].reset(oriented_level(pattern.currentPattern.get(), k));
     }
-    work = flip_level_vertically(work);
-    pattern.patternVariants[4].reset(allocate_and_copy_level(work));
-    for (int k = 5; k <= 7; k++) {
-        work = rotate_level(work);
-        pattern.patternVariants[k].reset(allocate_and_copy_level(work));
-    }
-    free_level(work);
 }
 
 void derive_match_counts(CompiledPattern& pattern, const SearchOptions& options) {

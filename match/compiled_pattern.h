@@ -8,6 +8,7 @@
 
 #include "base/options.h"
 #include "grid/level.h"
+#include "grid/orientation.h"
 #include "match/fast_pattern.h"
 
 // Made by a pattern reader, completed by derive_match_counts, then only read by the matcher and
@@ -16,8 +17,9 @@ struct CompiledPattern {
     // The pattern grid as read (after the outer ring is dropped, or after normalization of a
     // move-string pattern).
     LevelPtr currentPattern;
-    // The eight orientations, in the order the matcher tries them (make_pattern_variants).
-    LevelPtr patternVariants[8];
+    // The eight orientations, in the order the matcher tries them: patternVariants[k] is
+    // orientations[k] of grid/orientation.h (make_pattern_variants).
+    LevelPtr patternVariants[orientationCount];
     // Non-space and space cells of currentPattern.
     int64_t totalNumOfTiles = 0;
     int64_t totalNumOfSpaces = 0;
@@ -58,7 +60,7 @@ LevelPtr allocate_and_copy_pattern(CompiledPattern& pattern, const char* buffer,
                                    int32_t cols, int32_t stride, int mode);
 // Recounts totalNumOfTiles and totalNumOfSpaces over `grid`.
 void count_pattern_cells(CompiledPattern& pattern, const Level* grid);
-// Makes the eight orientations of currentPattern.
+// Makes the eight orientations of currentPattern, in the order of the orientation table.
 void make_pattern_variants(CompiledPattern& pattern);
 // Takes the matching rules from `options`: counts the spaces with the tiles when IgnoreSpace
 // is off, and sets the two thresholds; then prepares the fast matcher's view. Called once, after

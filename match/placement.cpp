@@ -1,21 +1,10 @@
-// placement.cpp: names the eight orientations in the order make_pattern_variants makes them,
-// and marks the cells of a level under an accepted placement.
+// placement.cpp: names the orientation of an accepted placement, and marks the cells of a level
+// under it.
 #include "match/placement.h"
 
-namespace {
+#include "grid/orientation.h"
 
-// In patternVariants order: three quarter turns to the left (counter-clockwise) of the pattern,
-// then the third of them flipped top to bottom and turned on three times more.
-constexpr const char* orientationNames[8] = {
-    "as typed",
-    "turned a quarter left",
-    "turned half round",
-    "turned a quarter right",
-    "mirrored on the diagonal from top right to bottom left",
-    "mirrored left to right",
-    "mirrored on the diagonal from top left to bottom right",
-    "mirrored top to bottom",
-};
+namespace {
 
 // The orientation of the accepted placement, or null when `match` names none.
 const Level* matched_variant(const CompiledPattern& pattern, const MatchResult& match) {
@@ -26,7 +15,7 @@ const Level* matched_variant(const CompiledPattern& pattern, const MatchResult& 
 }  // namespace
 
 const char* orientation_name(int variant) {
-    return variant >= 0 && variant < 8 ? orientationNames[variant] : "unknown";
+    return variant >= 0 && variant < orientationCount ? orientations[variant].name : "unknown";
 }
 
 CellMarks mark_placement(const CompiledPattern& pattern, const Level* level,

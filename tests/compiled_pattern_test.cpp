@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "grid/orientation.h"
 #include "match/compiled_pattern.h"
 #include "pattern/line_source.h"
 #include "pattern/xsb_reader.h"
@@ -70,6 +71,32 @@ TEST(CompiledPatternTest, EightOrientationsInMatcherOrder) {
         EXPECT_EQ(pattern.patternVariants[k]->cols, upright ? 3 : 1) << k;
     }
     EXPECT_EQ(level_rows(pattern.currentPattern.get()), Rows{"abc"});
+}
+
+// Variant k is orientation k of the orientation table, cell for cell, for patterns of several
+// shapes: the number the matcher reports names the right turn or mirror image.
+TEST(CompiledPatternTest, VariantsFollowTheOrientationTable) {
+    const Rows shapes[] = {{"a"}, {"abc"}, {"a", "b"}, {"ab", "cd"}, {"abcd", "efgh", "ijkl"}};
+    for (const Rows& shape : shapes) {
+        CompiledPattern pattern;
+        pattern.currentPattern.reset(level_from_rows(shape));
+        make_pattern_variants(pattern);
+        const int32_t rows = static_cast<int32_t>(shape.size());
+        const int32_t cols = static_cast<int32_t>(shape[0].size());
+        for (int k = 0; k < orientationCount; k++) {
+            SCOPED_TRACE(shape[0] + " variant " + std::to_string(k));
+            const Level* variant = pattern.patternVariants[k].get();
+            const bool swaps = orientations[k].swapsSides;
+            ASSERT_EQ(variant->rows, swaps ? cols : rows);
+            ASSERT_EQ(variant->cols, swaps ? rows : cols);
+            for (int32_t r = 0; r < rows; r++) {
+                for (int32_t c = 0; c < cols; c++) {
+                    const GridCell to = oriented_cell(k, rows, cols, {r, c});
+                    EXPECT_EQ(variant->cells[to.row * variant->cols + to.col], shape[r][c]);
+                }
+            }
+        }
+    }
 }
 
 TEST(CompiledPatternTest, DeriveMatchCountsFromTilesSpacesAndPercentage) {

@@ -11,6 +11,7 @@
 #include "dupes/duplicate_groups.h"
 #include "dupes/level_catalog.h"
 #include "dupes/near_duplicates.h"
+#include "grid/orientation.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -151,4 +152,25 @@ TEST(DupesReport, PageShowsMembersSideBySideWithTheDifferingCellsMarked) {
               std::string::npos);
     EXPECT_NE(page.find("&quot;Room&quot;"), std::string::npos);
     EXPECT_EQ(page.substr(page.size() - 15), "</body></html>\n");
+}
+
+// The reports number the orientations of near duplicates as they always have: each number
+// stands for the same turn or mirror image of a grid, whatever order the matcher tries them in.
+TEST(DupesReport, OrientationNumbersAreTheReportsOwn) {
+    const Rows byReportedNumber[orientationCount] = {
+        {"abc", "def"},     {"cba", "fed"},     {"def", "abc"},     {"fed", "cba"},
+        {"ad", "be", "cf"}, {"da", "eb", "fc"}, {"cf", "be", "ad"}, {"fc", "eb", "da"},
+    };
+    const LevelPtr grid(level_from_rows({"abc", "def"}));
+    bool reported[orientationCount] = {};
+    for (int k = 0; k < orientationCount; k++) {
+        SCOPED_TRACE(orientations[k].name);
+        const int number = reported_orientation(k);
+        ASSERT_GE(number, 0);
+        ASSERT_LT(number, orientationCount);
+        EXPECT_FALSE(reported[number]);
+        reported[number] = true;
+        const LevelPtr turned(oriented_level(grid.get(), k));
+        EXPECT_EQ(level_rows(turned.get()), byReportedNumber[number]);
+    }
 }

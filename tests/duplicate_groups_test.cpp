@@ -9,8 +9,8 @@
 
 #include "dupes/duplicate_groups.h"
 #include "dupes/level_catalog.h"
-#include "dupes/level_id.h"
 #include "dupes/near_duplicates.h"
+#include "grid/orientation.h"
 #include "testing/test_support.h"
 
 using Rows = std::vector<std::string>;

@@ -13,8 +13,9 @@ namespace {
 // The catalog gives level `index` the identities of its own grid.
 void expect_own_ids(const LevelCatalog& catalog, std::size_t index) {
     Level* grid = catalog_grid(catalog, index);
+    IdScratch scratch;
     LevelIds own;
-    ASSERT_TRUE(level_ids(grid, &own));
+    ASSERT_TRUE(level_ids(grid, &own, scratch));
     free_level(grid);
     const LevelIds ids = catalog_ids(catalog, index);
     EXPECT_EQ(ids.text, own.text);
@@ -106,12 +107,12 @@ TEST(LevelCatalog, CopiesShareTheFirstGridAndEveryLevelHasItsOwnIdentities) {
         middle[static_cast<std::size_t>(1 + i % 3)] = '$';
         middle[static_cast<std::size_t>(5 + (i / 3) % 4)] = '.';
         const std::string wall(middle.size(), '#');
-        std::string man = "#@" + std::string(middle.size() - 3, ' ') + "#";
+        std::string player = "#@" + std::string(middle.size() - 3, ' ') + "#";
         if (i % 4 == 1) {
-            man += "   ";
+            player += "   ";
         }
         levels.push_back(
-            {wall, man, middle, std::string(static_cast<std::size_t>(i % 11), ' ') + "#", wall});
+            {wall, player, middle, std::string(static_cast<std::size_t>(i % 11), ' ') + "#", wall});
     }
     std::string text;
     for (const std::vector<std::string>& rows : levels) {

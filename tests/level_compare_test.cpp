@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dupes/level_compare.h"
-#include "dupes/level_id.h"
+#include "grid/orientation.h"
 #include "match/compiled_pattern.h"
 #include "testing/test_support.h"
 
@@ -68,7 +68,7 @@ TEST(LevelCompare, KnowsTheOrientationOfEachOfTheMatchersVariants) {
     make_pattern_variants(pattern);
     for (int variant = 0; variant < 8; variant++) {
         SCOPED_TRACE(variant);
-        Level* turned = oriented_level(grid, variant_orientation(variant));
+        Level* turned = oriented_level(grid, variant);
         EXPECT_EQ(level_rows(turned), level_rows(pattern.patternVariants[variant].get()));
         free_level(turned);
     }

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "dupes/canonical_form.h"
 #include "dupes/level_id.h"
+#include "dupes/playable_form.h"
 #include "grid/level.h"
+#include "grid/orientation.h"
 #include "testing/test_support.h"
 
 using Rows = std::vector<std::string>;
@@ -14,15 +17,17 @@ namespace {
 
 LevelIds ids_of(const Rows& rows) {
     Level* level = level_from_rows(rows);
+    IdScratch scratch;
     LevelIds ids;
-    EXPECT_TRUE(level_ids(level, &ids));
+    EXPECT_TRUE(level_ids(level, &ids, scratch));
     free_level(level);
     return ids;
 }
 
 uint64_t form_key_of(const Level* level) {
+    IdScratch scratch;
     uint64_t key = 0;
-    EXPECT_TRUE(form_key(level, &key));
+    EXPECT_TRUE(form_key(level, &key, scratch));
     return key;
 }
 
@@ -72,7 +77,7 @@ TEST(LevelId, PublishedExampleHasItsExactId) {
     EXPECT_EQ(playable_rows(publishedExample), publishedExample);
 }
 
-TEST(LevelId, PlayableFormKeepsWhatTheManReachesInOneRingOfWall) {
+TEST(LevelId, PlayableFormKeepsWhatThePlayerReachesInOneRingOfWall) {
     struct Case {
         const char* name;
         Rows input;
@@ -94,7 +99,7 @@ TEST(LevelId, PlayableFormKeepsWhatTheManReachesInOneRingOfWall) {
          {"#######", "#@ $. #", "# ### #", "# #.# #", "# ### #", "#     #", "#######"},
          {"#######", "#@ $. #", "# ### #", "# ### #", "# ### #", "#     #", "#######"}},
         {"open edge gets a wall", {"#@$.", "####"}, {"#####", "#@$.#", "#####"}},
-        {"only the first man starts", {"#####", "#@#@#", "#####"}, {"###", "#@#", "###"}},
+        {"only the first player starts", {"#####", "#@#@#", "#####"}, {"###", "#@#", "###"}},
         // Wider than a word: filled cell by cell.
         {"wide corridor behind decoration",
          {std::string(70, '#'), "#@" + std::string(64, ' ') + "$.#  #", std::string(70, '#')},
@@ -106,31 +111,18 @@ TEST(LevelId, PlayableFormKeepsWhatTheManReachesInOneRingOfWall) {
     }
 }
 
-TEST(LevelId, NoManGivesNoIds) {
+TEST(LevelId, NoPlayerGivesNoIds) {
     Level* level = level_from_rows({"#####", "# $.#", "#####"});
+    IdScratch scratch;
     LevelIds ids;
-    EXPECT_FALSE(level_ids(level, &ids));
+    EXPECT_FALSE(level_ids(level, &ids, scratch));
+    uint64_t key = 0;
+    EXPECT_FALSE(form_key(level, &key, scratch));
     EXPECT_EQ(playable_form(level), nullptr);
     free_level(level);
 }
 
-TEST(LevelId, OrientationsTurnAndMirror) {
-    const Rows grid = {"abc", "def"};
-    const Rows expected[orientationCount] = {
-        {"abc", "def"},     {"cba", "fed"},     {"def", "abc"},     {"fed", "cba"},
-        {"ad", "be", "cf"}, {"da", "eb", "fc"}, {"cf", "be", "ad"}, {"fc", "eb", "da"},
-    };
-    Level* level = level_from_rows(grid);
-    for (int orientation = 0; orientation < orientationCount; orientation++) {
-        SCOPED_TRACE(orientation);
-        Level* turned = oriented_level(level, orientation);
-        EXPECT_EQ(level_rows(turned), expected[orientation]);
-        free_level(turned);
-    }
-    free_level(level);
-}
-
-TEST(LevelId, CanonicalFormPlacesTheManFirstInTheSmallestOrientation) {
+TEST(LevelId, CanonicalFormPlacesThePlayerFirstInTheSmallestOrientation) {
     struct Case {
         const char* name;
         Rows input;
@@ -139,10 +131,10 @@ TEST(LevelId, CanonicalFormPlacesTheManFirstInTheSmallestOrientation) {
     const Case cases[] = {
         // Three columns write "###\n" before five write "#####\n": the upright grid wins.
         {"one push", {"#####", "#@$.#", "#####"}, {"###", "#.#", "#$#", "#@#", "###"}},
-        {"man moved to the first cell of his area",
+        {"player moved to the first cell of his area",
          {"####", "#@ #", "#$.#", "####"},
          {"####", "#$+#", "#  #", "####"}},
-        {"man behind boxes keeps his side",
+        {"player behind boxes keeps his side",
          {"#######", "#.  $ #", "# ##$ #", "#.  @ #", "#######"},
          {"#####", "#+ .#", "# # #", "# # #", "# $$#", "#   #", "#####"}},
     };
@@ -164,7 +156,7 @@ TEST(LevelId, UniqueIdVectors) {
     const Case cases[] = {
         {"published example", publishedExample, "4C58C6973860C790", "181B41F0F21BCF50"},
         {"one push", {"#####", "#@$.#", "#####"}, "E84B163E0BE1C35A", "A954F9414626C637"},
-        {"man on a goal", {"#####", "#+$ #", "#####"}, "B48DDD47496A5A46", "E9C22DBFB8352D46"},
+        {"player on a goal", {"#####", "#+$ #", "#####"}, "B48DDD47496A5A46", "E9C22DBFB8352D46"},
         {"ragged outline",
          {" ####", " #  #", " #$ ###", "## .@ #", "#     #", "#######"},
          "F66C106B6A76715D",
@@ -173,7 +165,7 @@ TEST(LevelId, UniqueIdVectors) {
          {"  ####", "###  #", "#  $ #", "# *. #", "# @  #", "######"},
          "09F4336AF42670A4",
          "B23F797FFAF48286"},
-        {"man boxed in",
+        {"player boxed in",
          {"#######", "#.  $ #", "# ##$ #", "#.  @ #", "#######"},
          "6E1BBAC5F961D6EE",
          "B935EB38848947F8"},
@@ -203,7 +195,7 @@ TEST(LevelId, UniqueIdVectors) {
           "#" + std::string(30, ' ') + std::string(39, '#'), std::string(70, '#')},
          "0F7F133E003D030B",
          "306ACE9038C153FD"},
-        {"goal under man and box on goal",
+        {"goal under player and box on goal",
          {" #####", "##   #", "#+*$ #", "#  . #", "######"},
          "7AB53AF1663CC34A",
          "FA80A8C8A104A714"},
@@ -243,7 +235,7 @@ TEST(LevelId, CopiesKeepTheirIdsAtTheirTier) {
          false,
          true,
          true},
-        {"man moved in his area",
+        {"player moved in his area",
          {"  #######", "  #  .  #", "###$##$ #", "#  .    #", "# $##.@ #", "#   #####", "#####"},
          false,
          false,
@@ -271,8 +263,9 @@ TEST(LevelId, CopiesKeepTheirIdsAtTheirTier) {
     for (int orientation = 1; orientation < orientationCount; orientation++) {
         SCOPED_TRACE(orientation);
         Level* turned = oriented_level(level, orientation);
+        IdScratch scratch;
         LevelIds ids;
-        ASSERT_TRUE(level_ids(turned, &ids));
+        ASSERT_TRUE(level_ids(turned, &ids, scratch));
         EXPECT_NE(ids.exact, base.exact);
         EXPECT_EQ(ids.unique, base.unique);
         EXPECT_EQ(form_key_of(turned), baseKey);

@@ -12,15 +12,16 @@
 #include "dupes/duplicate_groups.h"
 #include "dupes/level_catalog.h"
 #include "dupes/level_compare.h"
-#include "dupes/level_id.h"
 #include "dupes/near_duplicates.h"
+#include "dupes/playable_form.h"
+#include "grid/orientation.h"
 #include "testing/test_support.h"
 
 using Rows = std::vector<std::string>;
 
 namespace {
 
-// A random walled room with a man and as many goals as boxes.
+// A random walled room with a player and as many goals as boxes.
 Rows random_room(std::mt19937& random, int rows, int cols) {
     Rows room(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(cols), '#'));
     for (int r = 1; r < rows - 1; r++) {

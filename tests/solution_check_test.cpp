@@ -25,9 +25,9 @@ TEST(SolutionCheckTest, ReplaysUnderTheOrdinaryRules) {
         {"unsolved at the end", {"#@$ .#"}, "r", false},
         {"stray character after solving", corridor, "r1", false},
         {"push from a goal", {"#+$ .#", "#  * #"}, "rr", true},
-        {"last pusher starts", {"#@ $.@#"}, "l", false},
-        {"last pusher starts, then pushes", {"#@. $@#"}, "lL", true},
-        {"no pusher", {"#$.#"}, "", false},
+        {"last player starts", {"#@ $.@#"}, "l", false},
+        {"last player starts, then pushes", {"#@. $@#"}, "lL", true},
+        {"no player", {"#$.#"}, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
