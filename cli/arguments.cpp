@@ -146,6 +146,8 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
             commandLine.json = true;
         } else if (name == "--dupes" && !hasInlineValue) {
             commandLine.dupes = true;
+        } else if (name == "--keep-going" && !hasInlineValue) {
+            commandLine.keepGoing = true;
         } else if (name == "--similar") {
             std::string value;
             if (!take_value(value)) {

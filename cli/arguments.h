@@ -39,6 +39,8 @@ struct CommandLine {
     // duplicates alike at P per cent (0: not sought).
     bool dupes = false;
     int32_t similar = 0;
+    // --keep-going: a row error passes over only the level it is in, and the run goes on.
+    bool keepGoing = false;
     // The user's options, from their defaults.
     SearchOptions options = default_search_options();
     // How the search does its work: the command line reads the files ahead on a second thread

@@ -23,6 +23,8 @@ bool progressShown = false;
 bool stderrIsTerminal = false;
 bool stdoutIsTerminal = false;
 bool outputClosed = false;
+// The last byte written to standard output, or LF before any.
+char lastOutputByte = '\n';
 bool openResultsFile = false;
 // With --json: standard output is the report's; the pane text before the run is held here.
 bool jsonReport = false;
@@ -59,6 +61,9 @@ void write_stdout_locked(const char* text, std::size_t length) {
         escaped = escape_for_terminal(std::string(text, length));
         text = escaped.c_str();
         length = escaped.size();
+    }
+    if (length > 0) {
+        lastOutputByte = text[length - 1];
     }
     if (std::fwrite(text, 1, length, stdout) != length || std::ferror(stdout)) {
         // The reader went away (a closed pipe): stop writing, and stop the run, without the
@@ -142,6 +147,15 @@ void console_finish() {
     std::fflush(stderr);
     if (!outputClosed) {
         std::fflush(stdout);
+    }
+}
+
+void console_end_pane_line() {
+    std::lock_guard<std::mutex> lock(consoleMutex);
+    if (stdoutIsTerminal && !outputClosed && lastOutputByte != '\n') {
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        lastOutputByte = '\n';
     }
 }
 

@@ -11,6 +11,10 @@ void console_start(bool openResults);
 void console_show_progress();
 // Erases the progress line and flushes standard output.
 void console_finish();
+// Ends the pane's last line on a terminal, where the pane text left it open (a message of the
+// move-string conversion has no line end), so that what follows starts a line of its own.
+// Nothing in a file or a pipe, whose bytes stay the pane's.
+void console_end_pane_line();
 // True once standard output has been closed by its reader.
 bool console_output_closed();
 // Writes a line on standard error, above the progress line.

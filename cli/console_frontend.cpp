@@ -19,7 +19,9 @@ extern char** environ;
 void set_window_title(Frontend*, const char* text) { console_set_title(text); }
 
 void show_message_box(Frontend*, const char* caption, const char* text) {
-    std::string line = std::string(caption) + ": " + text;
+    // "CAPTION: TEXT", but once only where the text begins with its caption already.
+    const std::string head = std::string(caption) + ": ";
+    std::string line = std::string(text).rfind(head, 0) == 0 ? text : head + text;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.pop_back();
     }

@@ -125,6 +125,24 @@ void line_after_match(void*, const char* text) {
 
 void file_ends(void*) { pass_on_held(); }
 
+// A level or file passed over, or the row error that ended a run.
+Json passed_over_object(const PassedOver& passed) {
+    Json object;
+    object["file"] = passed.path;
+    if (passed.levelNumber != 0) {
+        object["level"] = passed.levelNumber;
+        object["firstLine"] = passed.firstLine;
+        object["lastLine"] = passed.lastLine;
+    }
+    if (passed.line != 0) {
+        object["line"] = passed.line;
+        object["error"] = row_error_name(passed.error);
+    } else {
+        object["error"] = "cannotOpen";
+    }
+    return object;
+}
+
 void run_ends(void*, const RunTotals& totals) {
     pass_on_held();
     Json object;
@@ -135,6 +153,26 @@ void run_ends(void*, const RunTotals& totals) {
     object["matches"] = totals.matchesShown;
     object["stopped"] = totals.stopped;
     object["complete"] = totals.complete;
+    if (!totals.complete) {
+        // Why the run did not search the whole tree.
+        if (totals.stopped) {
+            object["reason"] = "stopped";
+        } else if (totals.rowError != nullptr) {
+            object["reason"] = "rowError";
+            object["rowError"] = passed_over_object(*totals.rowError);
+        } else if (totals.passedOver != nullptr && !totals.passedOver->empty()) {
+            object["reason"] = "passedOver";
+        } else {
+            object["reason"] = "firstMatch";
+        }
+        if (totals.passedOver != nullptr && !totals.passedOver->empty()) {
+            Json passed = Json::array();
+            for (const PassedOver& each : *totals.passedOver) {
+                passed.push_back(passed_over_object(each));
+            }
+            object["passedOver"] = passed;
+        }
+    }
     write_object(object);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/frontend.h"
 #include "base/options.h"
@@ -21,6 +22,7 @@
 #include "cli/results_location.h"
 #include "cli/usage.h"
 #include "dupes/dupes_run.h"
+#include "report/search_report.h"
 #include "report/tiles.h"
 #include "search/begin_search.h"
 #include "search/run_control.h"
@@ -81,17 +83,56 @@ void print_summary() {
     console_error(line);
 }
 
+// What the end of a run left for standard error: the row error that ended it, and what it passed
+// over while keeping going. Kept by a sink of the run, read once the run has ended.
+struct RunEnd {
+    bool endedOnRowError = false;
+    PassedOver rowError;
+    std::vector<PassedOver> passedOver;
+};
+
+RunEnd runEnd;
+
+void keep_run_end(void*, const RunTotals& totals) {
+    if (totals.rowError != nullptr) {
+        runEnd.endedOnRowError = true;
+        runEnd.rowError = *totals.rowError;
+    }
+    if (totals.passedOver != nullptr) {
+        runEnd.passedOver = *totals.passedOver;
+    }
+}
+
+// Says on standard error what the run did not search.
+void tell_what_was_not_searched() {
+    if (runEnd.endedOnRowError) {
+        const PassedOver& error = runEnd.rowError;
+        console_error("boxhound: the search ended early: " +
+                      row_error_reason(error.error, error.line) + " of \"" + error.path +
+                      "\"; what follows it was not searched (--keep-going passes over the level "
+                      "such a row is in, and goes on)");
+    }
+    for (const PassedOver& passed : runEnd.passedOver) {
+        console_error("boxhound: passed over " + passed_over_text(passed));
+    }
+}
+
 int find_duplicates(const CommandLine& commandLine, const std::string& resultsPath) {
     DupesOptions options;
     options.folder = commandLine.folder;
     options.similar = commandLine.similar;
     options.json = commandLine.json;
-    options.stop = &runControl.stop;
+    options.walk.stop = &runControl.stop;
+    options.walk.keepGoing = commandLine.keepGoing;
+    options.walk.rootMayBeFile = true;
     if (commandLine.options.HTML) {
         options.pagePath = resultsPath;
     }
     const int status = run_dupes(&standardStreams, options, stdout, stderr);
     console_finish();
+    if (!options.pagePath.empty() && file_exists(options.pagePath)) {
+        console_note("Results page: " + options.pagePath);
+    }
     return status;
 }
 
@@ -122,20 +163,28 @@ int main(int argc, char** argv) {
     RunRequest request;
     request.frontend = &standardStreams;
     request.folder = commandLine.folder;
+    request.folderMayBeFile = true;
     request.options = commandLine.options;
     request.engine = commandLine.engine;
     request.markMatches = commandLine.markMatches;
     request.resultsPath = commandLine.resultsPath;
     request.tileFolder = tile_folder(executable_folder(), tileTable[0].file);
+    // The duplicate finder has a default page of its own, so that it never takes the place of
+    // the last search's.
     if (request.options.HTML && request.resultsPath.empty()) {
-        request.resultsPath = default_results_path(tileTable[0].file);
+        request.resultsPath = default_results_path(
+            tileTable[0].file, commandLine.dupes ? dupesPageName : searchPageName);
     }
     if (commandLine.dupes) {
         return find_duplicates(commandLine, request.resultsPath);
     }
+    request.keepGoing = commandLine.keepGoing;
     if (commandLine.json) {
         request.sinks.push_back(json_report_start());
     }
+    ReportSink runEndSink;
+    runEndSink.runEnds = keep_run_end;
+    request.sinks.push_back(runEndSink);
     const std::string resultsPath = request.resultsPath;
 
     // The worker inherits a mask that keeps Ctrl-C for the waiting main thread.
@@ -150,6 +199,7 @@ int main(int argc, char** argv) {
         case beginStarted:
             wait_for_run(stopSignals);
             console_finish();
+            tell_what_was_not_searched();
             // A results page that could not be written is a failure.
             if (runControl.resultsFailed) {
                 return 1;
@@ -160,7 +210,8 @@ int main(int argc, char** argv) {
             if (commandLine.summary) {
                 print_summary();
             }
-            return 0;
+            // So is a run that did not search all it met.
+            return runControl.cutShort ? 1 : 0;
         case beginInputError:
             console_release_pane();
             console_finish();
@@ -171,7 +222,11 @@ int main(int argc, char** argv) {
         case beginBusy:
             console_release_pane();
             console_finish();
+            console_end_pane_line();
             console_error("Error: " + outcome.message);
+            if (!outcome.detail.empty()) {
+                console_error("boxhound: the move string is refused: " + outcome.detail);
+            }
             return 1;
     }
     return 1;

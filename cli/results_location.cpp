@@ -65,25 +65,27 @@ std::string tile_folder(const std::string& programFolder, const char* probeTile)
 }
 
 std::string choose_results_path(const std::string& programFolder, bool besideProgram,
-                                const char* cacheHome, const std::string& home) {
+                                const char* cacheHome, const std::string& home,
+                                const char* pageName) {
     if (besideProgram) {
-        return programFolder + "output.html";
+        return programFolder + pageName;
     }
     // Relative XDG paths are invalid and are ignored.
     const std::string cache = cacheHome != nullptr && cacheHome[0] == '/'
                                   ? without_trailing_slashes(cacheHome)
                                   : without_trailing_slashes(home) + "/.cache";
-    return cache + "/boxhound/output.html";
+    return cache + "/boxhound/" + pageName;
 }
 
-std::string default_results_path(const char* probeTile) {
+std::string default_results_path(const char* probeTile, const char* pageName) {
     const std::string programFolder = executable_folder();
-    const std::string beside = programFolder + "output.html";
+    const std::string beside = programFolder + pageName;
     const bool installed = tile_folder(programFolder, probeTile) != programFolder;
     const bool writable = access(programFolder.c_str(), W_OK) == 0 &&
                           (!file_exists(beside) || access(beside.c_str(), W_OK) == 0);
-    const std::string path = choose_results_path(programFolder, !installed && writable,
-                                                 std::getenv("XDG_CACHE_HOME"), home_folder());
+    const std::string path =
+        choose_results_path(programFolder, !installed && writable, std::getenv("XDG_CACHE_HOME"),
+                            home_folder(), pageName);
     if (path != beside) {
         make_folders_for(path);
     }

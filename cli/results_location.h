@@ -9,13 +9,18 @@
 // for PREFIX/bin/boxhound) when the tile lies there, else `programFolder`.
 std::string tile_folder(const std::string& programFolder, const char* probeTile);
 
-// The default results page: "output.html" in `programFolder` when `besideProgram`, else
-// "boxhound/output.html" in the user's cache folder: `cacheHome` when it is an absolute path
+// The search's default results page, and the duplicate finder's.
+constexpr const char* searchPageName = "output.html";
+constexpr const char* dupesPageName = "dupes.html";
+
+// The default results page named `pageName`: in `programFolder` when `besideProgram`, else in
+// "boxhound/" in the user's cache folder: `cacheHome` when it is an absolute path
 // (XDG_CACHE_HOME), else `home` followed by "/.cache".
 std::string choose_results_path(const std::string& programFolder, bool besideProgram,
-                                const char* cacheHome, const std::string& home);
+                                const char* cacheHome, const std::string& home,
+                                const char* pageName = searchPageName);
 
-// The default results page of this run. It lies beside the program when the program keeps its
-// tiles beside itself (not an installed program) and may write there; otherwise it lies in the
-// user's cache folder, which is made (mode 0700) when missing.
-std::string default_results_path(const char* probeTile);
+// The default results page `pageName` of this run. It lies beside the program when the program
+// keeps its tiles beside itself (not an installed program) and may write there; otherwise it lies
+// in the user's cache folder, which is made (mode 0700) when missing.
+std::string default_results_path(const char* probeTile, const char* pageName);

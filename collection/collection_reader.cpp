@@ -40,6 +40,7 @@ CollectionReader* open_collection(const char* path) {
     reader->leave = nullptr;
     reader->takeCells = nullptr;
     reader->markerLinesOnly = false;
+    reader->keepGoing = false;
     reader->file.position = 0;
     reader->file.length = 0;
     reader->file.endOfFile = false;

@@ -50,7 +50,8 @@ enum LevelCheck {
 };
 
 // What read_next_level found. `level` belongs to the caller; `endLine` and `errorText` point
-// into the reader's line buffer and stay valid until the next read.
+// into the reader's buffers and stay valid until the next read. A row error fills errorLine and
+// errorText, and, when the reader keeps going, the level's lines, number and end line too.
 struct LevelRead {
     Level* level = nullptr;
     LevelCheck code = levelValid;
@@ -90,6 +91,13 @@ struct CollectionReader {
     // none: for a reader whose caller shows no other line. The lines are looked at where they
     // were read, before any copy.
     bool markerLinesOnly = false;
+    // When set, a row error (a tab, a row or a level too large) passes over the rest of its
+    // level: the read goes on to the level's end as its rows would have been read, counts the
+    // level, and returns the error with the level's first and last lines, its number and its end
+    // line; the caller may read on. When clear, the reader is left where the error was met.
+    bool keepGoing = false;
+    // The offending row of a row error met while keepGoing is set, as LevelRead::errorText.
+    char errorRow[MAX_LEVEL_SIZE];
 };
 
 // True when either request to stop of `reader` is made.

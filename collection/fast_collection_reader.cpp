@@ -302,15 +302,49 @@ const char* keep_text(CollectionReader* reader, const Line& line) {
     return reader->line;
 }
 
+// Reads on to the end of the level whose row `line` met an error, as the level's rows would have
+// been read, and counts the level, as the literal reader's pass_over_level does. `lineCounted`
+// says whether that row was counted already (only an over-long first row was not).
+ReadResult pass_over_level(CollectionReader* reader, LevelRead* result, Line line, ReadResult error,
+                           bool lineCounted) {
+    ByteFile* file = &reader->file;
+    std::strcpy(reader->errorRow, reader->line);
+    // An over-long first row was not counted when the level began.
+    result->firstLine += lineCounted ? 0 : 1;
+    result->errorText = reader->errorRow;
+    // An over-long row goes on in the pieces after it.
+    bool rowOpen = !has_line_feed(line) && line.textLength >= pieceLimit;
+    for (;;) {
+        line = next_line(file);
+        if (rowOpen) {
+            if (has_line_feed(line) || file->endOfFile) {
+                rowOpen = false;
+                reader->lineCounter += lineCounted ? 0 : 1;
+            }
+            continue;
+        }
+        reader->lineCounter++;
+        if (!is_level(line) || is_blank(line)) {
+            break;
+        }
+        rowOpen = !has_line_feed(line) && line.textLength >= pieceLimit;
+        lineCounted = true;
+    }
+    result->lastLine = reader->lineCounter - 1;
+    result->levelNumber = ++reader->levelNumber;
+    result->endLine = is_handed(reader, line) ? keep_text(reader, line) : "";
+    return error;
+}
+
 ReadResult drop_level(CollectionReader* reader, LevelRead* result, const Line& line,
-                      ReadResult error, int64_t errorLine) {
+                      ReadResult error, int64_t errorLine, bool lineCounted = true) {
     result->errorLine = errorLine;
     result->errorText = keep_text(reader, line);
     fill_spaces(reader->grid, reader->row, reader->longestRow, MAX_LEVEL_SIZE);
     reader->row = 0;
     reader->column = 0;
     reader->longestRow = 0;
-    return error;
+    return reader->keepGoing ? pass_over_level(reader, result, line, error, lineCounted) : error;
 }
 
 // validate_level's verdict from the counts of the level's cells.
@@ -375,7 +409,7 @@ ReadResult read_next_level_fast(CollectionReader* reader, LevelRead* result,
         }
         if (!has_line_feed(line) && line.textLength >= pieceLimit) {
             return drop_level(reader, result, line, readRowTooLong,
-                              firstRow ? reader->lineCounter + 1 : reader->lineCounter);
+                              firstRow ? reader->lineCounter + 1 : reader->lineCounter, !firstRow);
         }
         if ((line.anyClasses & tabByte) != 0) {
             return drop_level(reader, result, line, readTabError, reader->lineCounter);

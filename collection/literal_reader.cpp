@@ -76,11 +76,48 @@ void reset_grid(CollectionReader* reader) {
     reader->longestRow = 0;
 }
 
-ReadResult row_error(CollectionReader* reader, LevelRead* result, ReadResult error, int64_t line) {
+// Reads on to the end of the level whose row `line` (in the line buffer) met an error, as the
+// level's rows would have been read, and counts the level. `lineCounted` says whether that row
+// was counted already (only an over-long first row was not).
+ReadResult pass_over_level(CollectionReader* reader, LevelRead* result, ReadResult error,
+                           bool lineCounted) {
+    char* line = reader->line;
+    ByteFile* file = &reader->file;
+    std::strcpy(reader->errorRow, line);
+    // An over-long first row was not counted when the level began.
+    result->firstLine += lineCounted ? 0 : 1;
+    result->errorText = reader->errorRow;
+    // An over-long row goes on in the pieces after it.
+    bool rowOpen = !has_line_feed(line) && std::strlen(line) >= MAX_LEVEL_SIZE - 1;
+    for (;;) {
+        line[0] = '\0';
+        read_line(line, MAX_LEVEL_SIZE, file);
+        if (rowOpen) {
+            if (has_line_feed(line) || file->endOfFile) {
+                rowOpen = false;
+                reader->lineCounter += lineCounted ? 0 : 1;
+            }
+            continue;
+        }
+        reader->lineCounter++;
+        if (!continues_level(line)) {
+            break;
+        }
+        rowOpen = !has_line_feed(line) && std::strlen(line) >= MAX_LEVEL_SIZE - 1;
+        lineCounted = true;
+    }
+    result->lastLine = reader->lineCounter - 1;
+    result->levelNumber = ++reader->levelNumber;
+    result->endLine = line;
+    return error;
+}
+
+ReadResult row_error(CollectionReader* reader, LevelRead* result, ReadResult error, int64_t line,
+                     bool lineCounted = true) {
     result->errorLine = line;
     result->errorText = reader->line;
     reset_grid(reader);
-    return error;
+    return reader->keepGoing ? pass_over_level(reader, result, error, lineCounted) : error;
 }
 
 }  // namespace
@@ -127,7 +164,7 @@ ReadResult read_next_level(CollectionReader* reader, LevelRead* result,
         }
         if (!has_line_feed(line) && std::strlen(line) >= MAX_LEVEL_SIZE - 1) {
             return row_error(reader, result, readRowTooLong,
-                             firstRow ? reader->lineCounter + 1 : reader->lineCounter);
+                             firstRow ? reader->lineCounter + 1 : reader->lineCounter, !firstRow);
         }
         char* gridRow = reader->grid + reader->row * MAX_LEVEL_SIZE;
         for (int i = 0; line[i] != '\0' && line[i] != '\n'; i++) {

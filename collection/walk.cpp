@@ -38,6 +38,17 @@ bool is_own_file(const WalkRules& rules, const CollectionReader* reader) {
     return false;
 }
 
+// Opens the collection file at `path` and hands it on, unless it is one the run writes.
+bool walk_file(const std::string& path, const WalkRules& rules, const WalkSteps& steps) {
+    CollectionReader* reader = open_collection(path.c_str());
+    if (reader != nullptr && is_own_file(rules, reader)) {
+        close_collection(reader);
+        steps.say(output_format("Not searched: this search writes to \"%s\"\r\n", path.c_str()));
+        return false;
+    }
+    return steps.file(path, reader);
+}
+
 }  // namespace
 
 bool is_collection_file_name(const std::string& name) {
@@ -48,7 +59,21 @@ bool is_collection_file_name(const std::string& name) {
     return ending == "txt" || ending == "xsb" || ending == "sok";
 }
 
-bool walk_tree(const std::string& folder, const WalkRules& rules, const WalkSteps& steps) {
+bool is_walk_root(const std::string& path, const WalkRules& rules) {
+    if (is_folder(path)) {
+        return true;
+    }
+    PlainFile file;
+    if (!rules.rootMayBeFile || !open_plain_file(path, file)) {
+        return false;
+    }
+    close_plain_file(file);
+    return true;
+}
+
+namespace {
+
+bool walk_folder(const std::string& folder, const WalkRules& rules, const WalkSteps& steps) {
     std::vector<FolderEntry> entries;
     if (!list_folder(folder, entries)) {
         return false;
@@ -60,19 +85,12 @@ bool walk_tree(const std::string& folder, const WalkRules& rules, const WalkStep
             if (entry.name != "." && entry.name != ".." &&
                 join_path(rules, steps, folder, entry.name, path)) {
                 steps.title(path);
-                endsRun = walk_tree(path, rules, steps);
+                endsRun = walk_folder(path, rules, steps);
             }
         } else if (is_collection_file_name(entry.name) &&
                    join_path(rules, steps, folder, entry.name, path)) {
             steps.title(path);
-            CollectionReader* reader = open_collection(path.c_str());
-            if (reader != nullptr && is_own_file(rules, reader)) {
-                close_collection(reader);
-                steps.say(
-                    output_format("Not searched: this search writes to \"%s\"\r\n", path.c_str()));
-            } else {
-                endsRun = steps.file(path, reader);
-            }
+            endsRun = walk_file(path, rules, steps);
         }
         if (endsRun) {
             return true;
@@ -82,6 +100,18 @@ bool walk_tree(const std::string& folder, const WalkRules& rules, const WalkStep
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool walk_tree(const std::string& root, const WalkRules& rules, const WalkSteps& steps) {
+    if (rules.rootMayBeFile && !is_folder(root)) {
+        steps.title(root);
+        const bool endsRun = walk_file(root, rules, steps);
+        steps.entryEnds();
+        return endsRun;
+    }
+    return walk_folder(root, rules, steps);
 }
 
 bool walk_collection_files(

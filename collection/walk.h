@@ -20,6 +20,9 @@ struct WalkRules {
     // The files the run itself writes (its results page, a redirected output): opened, they are
     // said and never handed on, for searching them would find again every match written there.
     std::vector<FileIdentity> ownFiles;
+    // The root given may be a single file instead of a folder (the command line's): it is then
+    // read as the walk's one collection file, whatever its name.
+    bool rootMayBeFile = false;
 };
 
 // What a walk tells as it goes, in this order for each entry: its title, what is said of it,
@@ -37,8 +40,12 @@ struct WalkSteps {
 };
 
 // Walks `folder` depth first in listing order. Returns true as soon as `steps.file` does (the
-// walk must end); stops early, returning false, when `steps.entryEnds` says so.
+// walk must end); stops early, returning false, when `steps.entryEnds` says so. With
+// rules.rootMayBeFile, a `folder` that is a file is the walk's one collection file.
 bool walk_tree(const std::string& folder, const WalkRules& rules, const WalkSteps& steps);
+// True when `path` may be the root of a walk with `rules`: a folder, or (with rootMayBeFile) a
+// plain file that can be opened.
+bool is_walk_root(const std::string& path, const WalkRules& rules);
 
 // Walks `folder` as walk_tree does, showing each path as the title of `frontend` and saying
 // what is passed over in its output pane, and calling `file` for every collection file; stops

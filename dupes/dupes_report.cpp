@@ -112,6 +112,15 @@ std::string likeness_text(const GroupMember& member) {
     return text;
 }
 
+// The lines that list what a walk that kept going passed over.
+std::string passed_over_list(const WalkOutcome& walk) {
+    std::string text = passed_over_heading(walk.passedOver) + "\n";
+    for (const PassedOver& passed : walk.passedOver) {
+        text += passed_over_text(passed) + "\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string counts_line(const DupesResults& results) {
@@ -155,7 +164,9 @@ void text_group(void* self, const DupesResults& results, std::size_t g) {
 
 void text_ends(void* self, const DupesResults& results) {
     FILE* out = file_of(self);
-    if (!results.walk->complete) {
+    if (!results.walk->passedOver.empty()) {
+        put(out, passed_over_list(*results.walk));
+    } else if (!results.walk->complete) {
         put(out, "The walk ended early. " + results.walk->message + "\n");
     }
     put(out, counts_line(results) + "\n");
@@ -238,7 +249,23 @@ void json_ends(void* self, const DupesResults& results) {
                     {"invalidLevels", catalog.invalidLevels},
                     {"complete", results.walk->complete},
                     {"tiers", tiers}};
-    if (!results.walk->complete) {
+    if (!results.walk->passedOver.empty()) {
+        json passed = json::array();
+        for (const PassedOver& each : results.walk->passedOver) {
+            json object = {{"file", each.path}};
+            if (each.levelNumber != 0) {
+                object["level"] = each.levelNumber;
+                object["firstLine"] = each.firstLine;
+                object["lastLine"] = each.lastLine;
+                object["line"] = each.line;
+                object["error"] = row_error_name(each.error);
+            } else {
+                object["error"] = "cannotOpen";
+            }
+            passed.push_back(object);
+        }
+        summary["passedOver"] = passed;
+    } else if (!results.walk->complete) {
         summary["endedEarly"] = results.walk->message;
     }
     put_json(file_of(self), {{"summary", summary}});
@@ -313,7 +340,9 @@ void page_begins(void* self, const DupesResults& results) {
     FILE* out = file_of(self);
     put(out, page_head());
     put(out, "<p>" + html_escape(counts_line(results).c_str()) + "</p>\n");
-    if (!results.walk->complete) {
+    if (!results.walk->passedOver.empty()) {
+        put(out, "<pre>" + html_escape(passed_over_list(*results.walk).c_str()) + "</pre>\n");
+    } else if (!results.walk->complete) {
         put(out,
             "<p>The walk ended early. " + html_escape(results.walk->message.c_str()) + "</p>\n");
     }

@@ -3,13 +3,16 @@
 #include "dupes/dupes_run.h"
 
 #include "base/frontend.h"
+#include "collection/walk.h"
 #include "dupes/dupes_report.h"
 #include "dupes/duplicate_groups.h"
 #include "dupes/level_catalog.h"
 #include "dupes/near_duplicates.h"
 
 int run_dupes(Frontend* frontend, const DupesOptions& options, FILE* out, FILE* errors) {
-    if (options.folder.empty() || !is_folder(options.folder)) {
+    WalkRules root;
+    root.rootMayBeFile = options.walk.rootMayBeFile;
+    if (options.folder.empty() || !is_walk_root(options.folder, root)) {
         std::fprintf(errors, "Error: folder not found: \"%s\"\n", options.folder.c_str());
         return 2;
     }
@@ -17,8 +20,11 @@ int run_dupes(Frontend* frontend, const DupesOptions& options, FILE* out, FILE* 
     const WalkOutcome walk = build_catalog(
         frontend, options.folder, catalog,
         [errors](const std::string& what) { std::fprintf(errors, "Skipped: %s\n", what.c_str()); },
-        options.stop);
-    if (!walk.complete) {
+        options.walk);
+    for (const PassedOver& passed : walk.passedOver) {
+        std::fprintf(errors, "boxhound: passed over %s\n", passed_over_text(passed).c_str());
+    }
+    if (!walk.complete && walk.passedOver.empty()) {
         std::fprintf(errors, "%s; the report covers the levels read before it\n",
                      walk.message.c_str());
     }

@@ -378,7 +378,7 @@ bool take_level(LevelCatalog& catalog, CatalogState& state, const WalkedLevel& w
 
 WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCatalog& catalog,
                           const std::function<void(const std::string&)>& skipped,
-                          const std::atomic<int>* stop) {
+                          const WalkChoices& choices) {
     CatalogState state;
     GridWork work;
     Thread storer;
@@ -404,7 +404,7 @@ WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCa
     };
     calls.otherLine = [&](const char* text) { take_other_line(catalog, state, text); };
     calls.skipped = skipped;
-    calls.stop = stop;
+    calls.choices = choices;
     const WalkOutcome outcome = walk_collections(frontend, folder, calls);
 
     hand_over(work);

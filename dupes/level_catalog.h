@@ -63,11 +63,11 @@ struct LevelCatalog {
 // (either marker in lower, capitalized or upper case). `skipped` hears of files that could not
 // be opened; `frontend` gets what a search would show of the walk. The grids are kept, and
 // their keys and identities computed, on another processor while the walk goes on; a level
-// whose grid an earlier one has shares that one's grid. The walk ends early once `stop` (when
-// given) is set.
+// whose grid an earlier one has shares that one's grid. `choices` say how to walk: when it may
+// end early, whether it keeps going past row errors, whether the folder may be a file.
 WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCatalog& catalog,
                           const std::function<void(const std::string&)>& skipped,
-                          const std::atomic<int>* stop = nullptr);
+                          const WalkChoices& choices = WalkChoices{});
 
 // The grid of level `index`.
 const CatalogGrid& catalog_grid_of(const LevelCatalog& catalog, std::size_t index);

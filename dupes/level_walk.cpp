@@ -20,8 +20,15 @@ bool read_file(const std::string& path, CollectionReader* reader, const WalkCall
                WalkOutcome& outcome) {
     if (reader == nullptr) {
         calls.skipped("cannot open \"" + path + "\"");
+        if (calls.choices.keepGoing) {
+            PassedOver passed;
+            passed.path = path;
+            outcome.passedOver.push_back(passed);
+            outcome.complete = false;
+        }
         return false;
     }
+    reader->keepGoing = calls.choices.keepGoing;
     outcome.files++;
     calls.file(path);
     bool endsWalk = false;
@@ -30,6 +37,20 @@ bool read_file(const std::string& path, CollectionReader* reader, const WalkCall
         const ReadResult result = read_next_level_fast(reader, &read, calls.otherLine);
         if (result == readEndOfFile) {
             break;
+        }
+        if (result != readLevel && calls.choices.keepGoing) {
+            // The reader passed over the rest of the level; its end line is read as any other.
+            PassedOver passed;
+            passed.path = path;
+            passed.levelNumber = read.levelNumber;
+            passed.firstLine = read.firstLine;
+            passed.lastLine = read.lastLine;
+            passed.line = read.errorLine;
+            passed.error = row_error_of(result);
+            outcome.passedOver.push_back(passed);
+            outcome.complete = false;
+            calls.otherLine(read.endLine);
+            continue;
         }
         if (result != readLevel) {
             std::string text = row_error_text(row_error_of(result), read.errorLine, path.c_str());
@@ -62,8 +83,10 @@ WalkOutcome walk_collections(Frontend* frontend, const std::string& folder,
                              const WalkCalls& calls) {
     WalkOutcome outcome;
     const std::atomic<int> never{0};
-    walk_collection_files(frontend, folder, WalkRules{},
-                          calls.stop != nullptr ? *calls.stop : never,
+    WalkRules rules;
+    rules.rootMayBeFile = calls.choices.rootMayBeFile;
+    walk_collection_files(frontend, folder, rules,
+                          calls.choices.stop != nullptr ? *calls.choices.stop : never,
                           [&calls, &outcome](const std::string& path, CollectionReader* reader) {
                               return read_file(path, reader, calls, outcome);
                           });

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/frontend.h"
 #include "grid/level.h"
+#include "report/search_report.h"
 
 // One level as the collection reader cut it.
 struct WalkedLevel {
@@ -23,6 +25,16 @@ struct WalkedLevel {
     int validity = 0;
 };
 
+// How the duplicate finder walks, besides its folder.
+struct WalkChoices {
+    // Set to end the walk after the entry in hand; the walk goes to its end when null.
+    const std::atomic<int>* stop = nullptr;
+    // A row error passes over only the level it is in, and the walk goes on (--keep-going).
+    bool keepGoing = false;
+    // The folder given may be one collection file instead (the command line's).
+    bool rootMayBeFile = false;
+};
+
 struct WalkCalls {
     // A collection file is about to be read.
     std::function<void(const std::string& path)> file;
@@ -33,8 +45,7 @@ struct WalkCalls {
     std::function<void(const char* text)> otherLine;
     // A collection file that could not be opened, with the reason.
     std::function<void(const std::string& message)> skipped;
-    // Set to end the walk after the entry in hand; the walk goes to its end when null.
-    const std::atomic<int>* stop = nullptr;
+    WalkChoices choices;
 };
 
 struct WalkOutcome {
@@ -44,6 +55,9 @@ struct WalkOutcome {
     bool complete = true;
     std::string message;
     int64_t files = 0;
+    // With keepGoing: the levels passed over (and the files that could not be opened), in the
+    // order met; the walk is then not complete either.
+    std::vector<PassedOver> passedOver;
 };
 
 // Walks `folder` as a search does (collection/walk.h), reading every collection file with

@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunRequest request;
     request.options = searchOptions;
     std::swap(request.pattern, *pattern);
-    SearchRun run{request, runControl, {pane_sink(nullptr)}, {}};
+    SearchRun run(request, runControl);
+    run.sinks.push_back(pane_sink(nullptr));
     if (searchOptions.HTML) {
         run.sinks.push_back(page_sink(page));
     }

@@ -130,7 +130,8 @@ bool is_chinese_lurd_line(const std::string& line) { return is_pair_line(chinese
 bool is_arrow_lurd_line(const std::string& line) { return is_pair_line(arrowCodes, line); }
 
 LurdResult read_lurd_pattern(const LineSource& text, const SearchOptions& options,
-                             CompiledPattern& pattern, std::string& paneText) {
+                             CompiledPattern& pattern, std::string& paneText,
+                             std::string* problem) {
     std::string moves;
     if (!read_notation(text, is_plain_lurd_line, append_plain_lurd, moves)) {
         paneText += "\r\nCan't find LURD format, trying to read Chinese LURD format...\r\n";
@@ -147,11 +148,16 @@ LurdResult read_lurd_pattern(const LineSource& text, const SearchOptions& option
     if (moves.size() > maxLurdMoves) {
         paneText += output_format("LURD string is longer than %d moves.\r\n",
                                   static_cast<int>(maxLurdMoves));
+        if (problem != nullptr) {
+            *problem = format_text("the string holds %zu moves, more than %d", moves.size(),
+                                   static_cast<int>(maxLurdMoves));
+        }
         return lurdRefused;
     }
 
     CompiledPattern made;
-    if (!LURD2XSB(moves.c_str(), static_cast<int32_t>(moves.size()) - 1, options, made, paneText)) {
+    if (!LURD2XSB(moves.c_str(), static_cast<int32_t>(moves.size()) - 1, options, made, paneText,
+                  problem)) {
         return lurdRefused;
     }
 

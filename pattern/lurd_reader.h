@@ -21,9 +21,11 @@ enum LurdResult {
 
 // Finds the move string (plain letters, else direction ideographs, else arrows), converts it,
 // normalizes the result and, on lurdPatternReady, makes it `pattern`, with the move string.
-// What the reader has to say for the output pane is appended to `paneText`.
+// What the reader has to say for the output pane is appended to `paneText`; on lurdRefused,
+// `problem` (when given) gets the reason in words that name the move and its place.
 LurdResult read_lurd_pattern(const LineSource& text, const SearchOptions& options,
-                             CompiledPattern& pattern, std::string& paneText);
+                             CompiledPattern& pattern, std::string& paneText,
+                             std::string* problem = nullptr);
 
 // The line classes of the three notations.
 bool is_plain_lurd_line(const std::string& line);

@@ -101,8 +101,24 @@ bool is_single_case_lurd(const char* moves, int32_t last) {
     return true;
 }
 
+namespace {
+
+// Why move `index` of the string (played backwards from the last) cannot be undone.
+std::string impossible_move(int32_t index, char letter, const char* why) {
+    return format_text("move %d ('%c') cannot be played: %s", index + 1, letter, why);
+}
+
+}  // namespace
+
 bool LURD2XSB(const char* moves, int32_t last, const SearchOptions& options,
-              CompiledPattern& pattern, std::string& paneText) {
+              CompiledPattern& pattern, std::string& paneText, std::string* problem) {
+    // Why the string was refused, in words for the command line, naming the move.
+    const auto refuse = [problem](const std::string& why) {
+        if (problem != nullptr) {
+            *problem = why;
+        }
+        return false;
+    };
     pattern.invalidLURD = false;
     std::vector<char> boardCells(static_cast<std::size_t>(boardSize) * boardSize, '#');
     char* board = boardCells.data();
@@ -133,7 +149,7 @@ bool LURD2XSB(const char* moves, int32_t last, const SearchOptions& options,
         if (!move_step(letter, &rowStep, &colStep)) {
             paneText += output_format("\r\nInvalid character found in input: index = %d, \"%c\"",
                                       index, letter);
-            return false;
+            return refuse(format_text("character %d ('%c') is no move", index + 1, letter));
         }
         const bool push = is_upper(letter);
         const int32_t backRow = playerRow - rowStep;
@@ -154,7 +170,7 @@ bool LURD2XSB(const char* moves, int32_t last, const SearchOptions& options,
         if (bottom - top + 1 > maxLurdSpan || right - left + 1 > maxLurdSpan || top < 1 ||
             left < 1 || bottom > boardSize - 2 || right > boardSize - 2) {
             paneText += "LURD string covers too large an area.\r\n";
-            return false;
+            return refuse(format_text("the moves cover more than %d rows or columns", maxLurdSpan));
         }
 
         // Undoing a move puts the player back where he came from. The numbered texts say which
@@ -173,7 +189,9 @@ bool LURD2XSB(const char* moves, int32_t last, const SearchOptions& options,
                 back = '+';
             } else {
                 paneText += output_format("3: invalid character sequence!  %c at the map", back);
-                return false;
+                return refuse(impossible_move(
+                    index, moves[index],
+                    "the player would come from a cell that the moves after it need for a box"));
             }
             if (player == '@') {
                 player = '$';
@@ -181,7 +199,9 @@ bool LURD2XSB(const char* moves, int32_t last, const SearchOptions& options,
                 player = '*';
             } else {
                 paneText += output_format("2: invalid character sequence!  %c at the map", player);
-                return false;
+                return refuse(impossible_move(
+                    index, moves[index],
+                    "the player would stand where the moves after it put something else"));
             }
             if (box == '#' || box == '*') {
                 box = '.';
@@ -189,7 +209,9 @@ bool LURD2XSB(const char* moves, int32_t last, const SearchOptions& options,
                 box = ' ';
             } else {
                 paneText += output_format("1: invalid character sequence!  %c at the map", box);
-                return false;
+                return refuse(impossible_move(
+                    index, moves[index],
+                    "it would push a box from a cell that the moves after it leave without one"));
             }
         } else {
             if (back == '#' || back == ' ') {
@@ -198,7 +220,9 @@ bool LURD2XSB(const char* moves, int32_t last, const SearchOptions& options,
                 back = '+';
             } else {
                 paneText += output_format("3a: invalid character sequence!  %c at the map", back);
-                return false;
+                return refuse(impossible_move(
+                    index, moves[index],
+                    "the player would come from a cell that the moves after it need for a box"));
             }
             if (player == '@') {
                 player = ' ';
@@ -206,7 +230,9 @@ bool LURD2XSB(const char* moves, int32_t last, const SearchOptions& options,
                 player = '.';
             } else {
                 paneText += output_format("2a: invalid character sequence!  %c at the map", player);
-                return false;
+                return refuse(impossible_move(
+                    index, moves[index],
+                    "the player would stand where the moves after it put something else"));
             }
         }
         playerRow = backRow;

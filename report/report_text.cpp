@@ -160,6 +160,30 @@ std::string row_error_text(RowError error, int64_t line, const char* path) {
     }
 }
 
+std::string row_error_reason(RowError error, int64_t line) {
+    const long long number = static_cast<long long>(line);
+    switch (error) {
+        case rowHasTab:
+            return format_text("tab character found on line %lld", number);
+        case rowTooLong:
+            return format_text("level data line longer than MAX_LEVEL_SIZE (%d) on line %lld",
+                               MAX_LEVEL_SIZE, number);
+        default:
+            return format_text("level longer than %d rows on line %lld", MAX_LEVEL_SIZE, number);
+    }
+}
+
+const char* row_error_name(RowError error) {
+    switch (error) {
+        case rowHasTab:
+            return "tab";
+        case rowTooLong:
+            return "rowTooLong";
+        default:
+            return "levelTooTall";
+    }
+}
+
 std::string row_error_box_text(RowError error, int64_t line, const char* path,
                                const char* rowText) {
     if (error == rowHasTab) {

@@ -37,5 +37,10 @@ enum RowError {
 };
 // The pane line of a row error that ends the run.
 std::string row_error_text(RowError error, int64_t line, const char* path);
+// What a row error is, in the words of its pane line, with its line: "tab character found on
+// line 7", ...
+std::string row_error_reason(RowError error, int64_t line);
+// A word for a row error in a report for scripts: "tab", "rowTooLong", "levelTooTall".
+const char* row_error_name(RowError error);
 // The message box text of a row error; `rowText` is the offending row.
 std::string row_error_box_text(RowError error, int64_t line, const char* path, const char* rowText);

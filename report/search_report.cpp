@@ -1,6 +1,30 @@
 // search_report.cpp: tells each sink of a run what the search found, in order.
 #include "report/search_report.h"
 
+#include "base/output.h"
+
+std::string passed_over_heading(const std::vector<PassedOver>& passedOver) {
+    int64_t levels = 0;
+    for (const PassedOver& passed : passedOver) {
+        levels += passed.levelNumber != 0 ? 1 : 0;
+    }
+    const int64_t files = static_cast<int64_t>(passedOver.size()) - levels;
+    return format_text("Passed over (--keep-going): %lld level%s, %lld file%s",
+                       static_cast<long long>(levels), levels == 1 ? "" : "s",
+                       static_cast<long long>(files), files == 1 ? "" : "s");
+}
+
+std::string passed_over_text(const PassedOver& passed) {
+    if (passed.levelNumber == 0) {
+        return "\"" + passed.path + "\": the file cannot be opened";
+    }
+    return format_text("level %lld (lines %lld to %lld) of \"%s\": ",
+                       static_cast<long long>(passed.levelNumber),
+                       static_cast<long long>(passed.firstLine),
+                       static_cast<long long>(passed.lastLine), passed.path.c_str()) +
+           row_error_reason(passed.error, passed.line);
+}
+
 void tell_run_begins(const ReportSinks& sinks, const RunHeading& heading) {
     for (const ReportSink& sink : sinks) {
         if (sink.runBegins != nullptr) {

@@ -62,6 +62,26 @@ struct RowErrorReport {
     const char* rowText = "";
 };
 
+// A level or a file that a run did not search: a level with a row its reader could not take (a
+// row error), or a collection file that could not be opened.
+struct PassedOver {
+    std::string path;
+    // For a level: its number in its file, its lines, and the row error with its line; 0 for a
+    // file.
+    int64_t levelNumber = 0;
+    int64_t firstLine = 0;
+    int64_t lastLine = 0;
+    int64_t line = 0;
+    RowError error = rowHasTab;
+};
+
+// One line (without line end) naming what a run passed over and why: 'level 3 (lines 10 to 14)
+// of "PATH": tab character found on line 12', or '"PATH": the file cannot be opened'.
+std::string passed_over_text(const PassedOver& passed);
+// The heading of a list of what a run that kept going passed over, without line end:
+// "Passed over (--keep-going): 2 levels, 1 file".
+std::string passed_over_heading(const std::vector<PassedOver>& passedOver);
+
 // How a run ended.
 struct RunTotals {
     int64_t filesSearched = 0;
@@ -71,6 +91,10 @@ struct RunTotals {
     bool stopped = false;
     // The whole folder tree was searched: no stop, no end at the first match, no row error.
     bool complete = false;
+    // The row error that ended the run (its path, line and error), or null.
+    const PassedOver* rowError = nullptr;
+    // With --keep-going: the levels and files passed over, in the order met; else null.
+    const std::vector<PassedOver>* passedOver = nullptr;
 };
 
 // One sink: a record of calls on `self`, any of which may be null. The search calls them on its

@@ -40,13 +40,15 @@ void show_reader_text(Frontend* frontend, const std::string& text) {
 
 BeginOutcome begin_search(RunRequest request, const std::string& patternText) {
     if (runControl.running) {
-        return {beginBusy, ""};
+        return {beginBusy, "", ""};
     }
     if (request.folder.empty()) {
-        return {beginInputError, "Searching Path not specified."};
+        return {beginInputError, "Searching Path not specified.", ""};
     }
-    if (!is_folder(request.folder)) {
-        return {beginInputError, "Search Path not found."};
+    WalkRules rules;
+    rules.rootMayBeFile = request.folderMayBeFile;
+    if (!is_walk_root(request.folder, rules)) {
+        return {beginInputError, "Search Path not found.", ""};
     }
 
     // The readers say what they found (and why they refused) in one text, shown here.
@@ -57,13 +59,14 @@ BeginOutcome begin_search(RunRequest request, const std::string& patternText) {
     CompiledPattern pattern;
     const XsbResult xsbResult = read_xsb_pattern(text, options, pattern, paneText);
     if (xsbResult != xsbPatternReady) {
-        const LurdResult lurdResult = read_lurd_pattern(text, options, pattern, paneText);
+        std::string problem;
+        const LurdResult lurdResult = read_lurd_pattern(text, options, pattern, paneText, &problem);
         if (lurdResult != lurdPatternReady) {
             show_reader_text(frontend, paneText);
             if (lurdResult == lurdRefused) {
-                return {beginInvalidMoveString, "Invalid LURD move string."};
+                return {beginInvalidMoveString, "Invalid LURD move string.", problem};
             }
-            return {beginInputError, xsb_failure_message(xsbResult, options)};
+            return {beginInputError, xsb_failure_message(xsbResult, options), ""};
         }
     }
     show_reader_text(frontend, paneText);
@@ -78,7 +81,7 @@ BeginOutcome begin_search(RunRequest request, const std::string& patternText) {
     if (!start_worker(frontend, run_search_worker, owned)) {
         delete owned;
         runControl.running = 0;
-        return {beginWorkerFailed, "Could not start the search."};
+        return {beginWorkerFailed, "Could not start the search.", ""};
     }
-    return {beginStarted, ""};
+    return {beginStarted, "", ""};
 }

@@ -20,6 +20,8 @@ enum BeginResult {
 struct BeginOutcome {
     BeginResult result;
     std::string message;
+    // For a refused move string: why, naming the move and its place in the string.
+    std::string detail;
 };
 
 // Checks request.folder, reads `patternText` as XSB or else as a move string, with

@@ -138,17 +138,44 @@ bool take_level(SearchRun& run, const char* path, const LevelRead& read, FileSea
     return search_level(run, path, read, file, matched);
 }
 
-void take_row_error(SearchRun& run, const char* path, const LevelRead& read, ReadResult result,
+bool take_row_error(SearchRun& run, const char* path, const LevelRead& read, ReadResult result,
                     FileSearch& file) {
+    PassedOver passed;
+    passed.path = path;
+    passed.line = read.errorLine;
+    passed.error = result == readTabError     ? rowHasTab
+                   : result == readRowTooLong ? rowTooLong
+                                              : levelTooTall;
+    run.control.cutShort = 1;
+    if (run.request.keepGoing) {
+        // The reader passed over the rest of the level; the lines after it are not a match's.
+        passed.levelNumber = read.levelNumber;
+        passed.firstLine = read.firstLine;
+        passed.lastLine = read.lastLine;
+        run.passedOver.push_back(passed);
+        file.afterMatch = false;
+        return true;
+    }
     RowErrorReport error;
-    error.error = result == readTabError     ? rowHasTab
-                  : result == readRowTooLong ? rowTooLong
-                                             : levelTooTall;
+    error.error = passed.error;
     error.path = path;
     error.line = read.errorLine;
     error.rowText = read.errorText;
     tell_row_error(run.sinks, error);
+    run.endedOnRowError = true;
+    run.rowError = passed;
     file.endsRun = true;
+    return false;
+}
+
+void take_unopened_file(SearchRun& run, const char* path) {
+    tell_passed_over(run.sinks, open_error_text(path).c_str());
+    if (run.request.keepGoing) {
+        PassedOver passed;
+        passed.path = path;
+        run.passedOver.push_back(passed);
+        run.control.cutShort = 1;
+    }
 }
 
 FileOutcome end_file_search(SearchRun& run, FileSearch& file) {
@@ -167,10 +194,11 @@ FileOutcome search_file(SearchRun& run, const char* path) {
 FileOutcome search_opened_file(SearchRun& run, const char* path, CollectionReader* reader) {
     FileSearch file;
     if (reader == nullptr) {
-        tell_passed_over(run.sinks, open_error_text(path).c_str());
+        take_unopened_file(run, path);
         return fileDone;
     }
     reader->stop = &run.control.stop;
+    reader->keepGoing = run.request.keepGoing;
     begin_file_search(run, file);
     const std::function<void(const char*)> betweenLine = [&run, &file](const char* text) {
         take_between_line(run, file, text);
@@ -184,7 +212,9 @@ FileOutcome search_opened_file(SearchRun& run, const char* path, CollectionReade
             break;
         }
         if (result != readLevel) {
-            take_row_error(run, path, read, result, file);
+            if (take_row_error(run, path, read, result, file)) {
+                continue;
+            }
             break;
         }
         const bool leave = take_level(run, path, read, file);

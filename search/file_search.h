@@ -50,9 +50,13 @@ void take_between_line(SearchRun& run, FileSearch& file, const char* text);
 // A level was read: as search_level. `read.level` stays the caller's.
 bool take_level(SearchRun& run, const char* path, const LevelRead& read, FileSearch& file,
                 const LevelMatch* matched = nullptr);
-// A row error ends the file and the run.
-void take_row_error(SearchRun& run, const char* path, const LevelRead& read, ReadResult result,
+// A row error ends the file and the run; with keepGoing, the level it was in is passed over and
+// the file goes on. True when the file goes on.
+bool take_row_error(SearchRun& run, const char* path, const LevelRead& read, ReadResult result,
                     FileSearch& file);
+// The collection file at `path` could not be opened: said in the pane, and, with keepGoing,
+// passed over.
+void take_unopened_file(SearchRun& run, const char* path);
 // The file was read to its end, or left.
 FileOutcome end_file_search(SearchRun& run, FileSearch& file);
 

@@ -32,12 +32,15 @@ enum StepKind : uint8_t {
     stepSay,
     // `text`: the path of a collection file that was opened.
     stepFileBegins,
+    // `text`: the path of a collection file that could not be opened.
+    stepFileNotOpened,
     // `text`: a line between levels that a search shows when it follows a match.
     stepBetweenLine,
     // `read` and the level's cells; `text`: the line that ended the level when a search may
     // show it, else empty.
     stepLevel,
-    // `read` and `result`; `text`: the offending row.
+    // `read` and `result`; `text`: the offending row. With keepGoing, `read` holds the lines and
+    // number of the level passed over, and the file goes on.
     stepRowError,
     // The file was read to its end (or the reading was stopped).
     stepFileEnds,
@@ -231,7 +234,7 @@ void record(StepRecorder& recorder, StepKind kind, const char* text = "") {
 // true when the walk must end (a row error, or the search takes no more).
 bool read_file(StepRecorder& recorder, const std::string& path, CollectionReader* reader) {
     if (reader == nullptr) {
-        record(recorder, stepSay, open_error_text(path.c_str()).c_str());
+        record(recorder, stepFileNotOpened, path.c_str());
         return false;
     }
     const std::atomic<int>& leave = recorder.queue->left;
@@ -240,6 +243,7 @@ bool read_file(StepRecorder& recorder, const std::string& path, CollectionReader
     // A search shows only the lines with a title or author marker after a match, unless Debug
     // is on, when it shows every line: the reader hands over only the lines that may be shown.
     reader->markerLinesOnly = recorder.request->options.Debug == 0;
+    reader->keepGoing = recorder.request->keepGoing;
     record(recorder, stepFileBegins, path.c_str());
     const std::function<void(const char*)> betweenLine = [&recorder](const char* text) {
         record(recorder, stepBetweenLine, text);
@@ -277,8 +281,14 @@ bool read_file(StepRecorder& recorder, const std::string& path, CollectionReader
             ReadStep& step = add_step(recorder, stepRowError);
             step.result = static_cast<uint8_t>(result);
             step.errorLine = read.errorLine;
+            step.firstLine = read.firstLine;
+            step.lastLine = read.lastLine;
+            step.levelNumber = read.levelNumber;
             step.text = text;
             step_recorded(recorder, stepRowError);
+            if (reader->keepGoing) {
+                continue;
+            }
             endsWalk = true;
             break;
         }
@@ -365,6 +375,9 @@ void take_step(StepSearch& search, const ReadStep& step, StepBatch& batch) {
             search.leavingFile = false;
             begin_file_search(*search.run, search.file);
             break;
+        case stepFileNotOpened:
+            take_unopened_file(*search.run, text);
+            break;
         case stepBetweenLine:
             if (!search.leavingFile) {
                 take_between_line(*search.run, search.file, text);
@@ -388,9 +401,9 @@ void take_step(StepSearch& search, const ReadStep& step, StepBatch& batch) {
             if (!search.leavingFile) {
                 LevelRead read = level_read_of(step);
                 read.errorText = text;
-                take_row_error(*search.run, search.path.c_str(), read,
-                               static_cast<ReadResult>(step.result), search.file);
-                search.leavingFile = true;
+                search.leavingFile =
+                    !take_row_error(*search.run, search.path.c_str(), read,
+                                    static_cast<ReadResult>(step.result), search.file);
             }
             break;
         case stepFileEnds:

@@ -31,6 +31,7 @@ void reset_run_control() {
     c.stopLinePending = 0;
     c.outputClosed = 0;
     c.resultsFailed = 0;
+    c.cutShort = 0;
     c.progress.filesSearched = 0;
     c.progress.levelsSearched = 0;
     c.progress.matchesShown = 0;

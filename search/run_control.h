@@ -29,6 +29,9 @@ struct RunControl {
     // Set by the worker when the results page of the run could not be written (one that could
     // not be created is only said in the pane, as it always was).
     std::atomic<int> resultsFailed{0};
+    // Set by the worker when the run did not search all it met: a row error ended it, or (with
+    // keepGoing) a level or a file was passed over.
+    std::atomic<int> cutShort{0};
     SearchProgress progress;
 };
 

@@ -30,8 +30,10 @@ struct SearchEngine {
 struct RunRequest {
     // Where the output, titles and message boxes of the run go.
     Frontend* frontend = nullptr;
-    // The folder tree to search.
+    // The folder tree to search; with folderMayBeFile, it may be one collection file instead (the
+    // command line's; the window asks for a folder).
     std::string folder;
+    bool folderMayBeFile = false;
     // The user's options as they stood when the run was asked for.
     SearchOptions options = default_search_options();
     // The pattern, read from the pattern text by begin_search.
@@ -46,6 +48,10 @@ struct RunRequest {
     SearchEngine engine;
     // The longest path the walk joins; 0 for the system's limit.
     std::size_t maxPathLength = 0;
+    // A row error passes over only the level it is in, and a file that cannot be opened is
+    // passed over, and the run goes on; both are listed at the end (the command line's
+    // --keep-going). Without it a row error ends the run, as the window's does.
+    bool keepGoing = false;
     // Sinks of the front end's own, told after the output pane and the results page (the
     // command line's JSON report).
     ReportSinks sinks;

@@ -51,6 +51,15 @@ bool close_results_page(const RunRequest& request, RunControl& control, std::FIL
     return false;
 }
 
+// The pane's list of what a run that kept going passed over.
+std::string passed_over_list(const std::vector<PassedOver>& passedOver) {
+    std::string text = "\r\n" + passed_over_heading(passedOver) + "\r\n";
+    for (const PassedOver& passed : passedOver) {
+        text += passed_over_text(passed) + "\r\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 RunHeading run_heading(const RunRequest& request, const std::string* resultsPath) {
@@ -90,13 +99,15 @@ void run_search(RunRequest& request) {
     Frontend* frontend = request.frontend;
     control.stop = 0;
     control.stopLinePending = 0;
+    control.cutShort = 0;
     control.progress.filesSearched = 0;
     control.progress.levelsSearched = 0;
     control.progress.matchesShown = 0;
     request.pattern.stop = &control.stop;
 
-    SearchRun run{request, control, {}, {}};
+    SearchRun run(request, control);
     run.walk.maxPathLength = request.maxPathLength;
+    run.walk.rootMayBeFile = request.folderMayBeFile;
     const bool writesPage = request.options.HTML != 0;
     tell_run_begins(request.sinks,
                     run_heading(request, writesPage ? &request.resultsPath : nullptr));
@@ -123,7 +134,16 @@ void run_search(RunRequest& request) {
     totals.levelsSearched = control.progress.levelsSearched;
     totals.matchesShown = control.progress.matchesShown;
     totals.stopped = control.stop != 0;
-    totals.complete = !totals.stopped && !endedEarly;
+    totals.complete = !totals.stopped && !endedEarly && run.passedOver.empty();
+    if (run.endedOnRowError) {
+        totals.rowError = &run.rowError;
+    }
+    if (request.keepGoing) {
+        totals.passedOver = &run.passedOver;
+        if (!run.passedOver.empty()) {
+            append_output(frontend, passed_over_list(run.passedOver).c_str());
+        }
+    }
     tell_run_ends(run.sinks, totals);
     control.stop = 0;
     // Every report block is whole by now: the stop line, when one is owed, goes here.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/os.h"
 #include "collection/walk.h"
@@ -13,12 +14,19 @@
 // pane, the results page when one is written, and the request's own sinks, in that order) and
 // how the tree is walked. The results page and the run's own files are the worker's alone.
 struct SearchRun {
+    SearchRun(const RunRequest& request, RunControl& control)
+        : request(request), control(control) {}
+
     const RunRequest& request;
     RunControl& control;
     ReportSinks sinks;
     WalkRules walk;
     // The results page is written and marks where the pattern lies (--mark).
     bool marksWanted = false;
+    // The row error that ended the run, when one did; with keepGoing, what was passed over.
+    bool endedOnRowError = false;
+    PassedOver rowError;
+    std::vector<PassedOver> passedOver;
 };
 
 // The body of the worker: heads the results page, walks request.folder, winds the run down and

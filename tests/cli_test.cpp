@@ -571,7 +571,8 @@ TEST(CommandLineTest, FileNamesCannotDriveTheTerminal) {
     close(terminal);
     int status = 0;
     waitpid(child, &status, 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The tab in a level row ends the run early.
+    EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(shown.find("\"" + folder + "/" + shownName + "\"\r\n(Level 1 in the file.)"),
               std::string::npos)
         << shown;
@@ -677,9 +678,9 @@ TEST(CommandLineTest, HostileFilesEndWithTheirDecidedMessage) {
         {"a PNG named levels.txt", "levels.txt", png, "-p '$.'", 0, searchBeginsLine + "\r\n"},
         {"a million empty lines", "lines.txt", std::string(1000000, '\n'), "-p '$.'", 0,
          searchBeginsLine + "\r\n"},
-        {"a level of 600 rows", "l.txt", tall, "-p '$.'", 0,
+        {"a level of 600 rows", "l.txt", tall, "-p '$.'", 1,
          "Error: level longer than 500 rows on line 501 of file"},
-        {"a row of 10,000 characters", "l.txt", std::string(10000, '#') + "\n", "-p '$.'", 0,
+        {"a row of 10,000 characters", "l.txt", std::string(10000, '#') + "\n", "-p '$.'", 1,
          "Error: level data line longer than MAX_LEVEL_SIZE (500) on line 1 of file"},
         {"a million-move string", "l.txt", level, "-f '" + root + "/moves'", 1,
          "LURD string is longer than 249999 moves.\r\n"},
@@ -708,7 +709,8 @@ TEST(CommandLineTest, HostileFilesEndWithTheirDecidedMessage) {
         const std::string out = read_file(root + "/out");
         EXPECT_EQ(WEXITSTATUS(status), c.status) << read_file(root + "/err");
         EXPECT_NE(out.find(c.outPart), std::string::npos) << out.substr(0, 2000);
-        if (c.status == 0) {
+        // Every run that started ends with its end line; only a refused move string starts none.
+        if (c.outPart.find("LURD string") == std::string::npos) {
             EXPECT_EQ(out.substr(out.size() - std::min(out.size(), searchEndsLine.size())),
                       searchEndsLine);
         }
@@ -735,6 +737,67 @@ TEST(CommandLineTest, UnreadableFileIsReportedAndPassedOver) {
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find(folder + "/open.txt\""), std::string::npos) << run.out;
+}
+
+// A row error (a tab in a level row) ends the run: the pane says so as the window's does, the
+// exit status is 1, standard error names the file and the line once, and the JSON report's end
+// says why. With --keep-going only the level is passed over: the run goes on, lists it at its
+// end, and still exits with 1.
+TEST(CommandLineTest, RunCutShortByARowErrorIsNoSuccess) {
+    const std::string folder = make_temp_folder();
+    const std::string path = folder + "/a.txt";
+    write_file(path, room + "\n#####\n#@\t$.#\n#####\nTitle: Bad\n\n" + room);
+    const std::string paneError = "Error: tab character found on line 8 of file \"" + path + "\"";
+    const std::string rowError = "tab character found on line 8 of \"" + path + "\"";
+
+    const ProgramRun cut = run_boxhound({"--no-html", "-p", "@$.", folder});
+    EXPECT_EQ(cut.status, 1) << cut.err;
+    EXPECT_NE(cut.out.find(paneError + "\r\nline => #@\t$.#\n\r\n"), std::string::npos) << cut.out;
+    EXPECT_EQ(cut.out.find("(Level 3 in the file.)"), std::string::npos);
+    EXPECT_EQ(cut.err.rfind(paneError + "\r\n", 0), 0u) << cut.err;
+    EXPECT_EQ(cut.err.find("Error: Error:"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find("boxhound: the search ended early: " + rowError), std::string::npos)
+        << cut.err;
+
+    const ProgramRun json = run_boxhound({"--json", "--no-html", "-p", "@$.", folder});
+    EXPECT_EQ(json.status, 1);
+    const nlohmann::json end = json_lines(json.out).back();
+    EXPECT_EQ(end["complete"], false);
+    EXPECT_EQ(end["reason"], "rowError");
+    EXPECT_EQ(end["rowError"], nlohmann::json({{"file", path}, {"line", 8}, {"error", "tab"}}));
+
+    const ProgramRun going = run_boxhound({"--keep-going", "--no-html", "-p", "@$.", folder});
+    EXPECT_EQ(going.status, 1) << going.err;
+    EXPECT_EQ(going.out.find(paneError), std::string::npos);
+    EXPECT_NE(going.out.find("(Level 3 in the file.)"), std::string::npos) << going.out;
+    const std::string passed =
+        "level 2 (lines 7 to 9) of \"" + path + "\": tab character found on line 8";
+    EXPECT_NE(going.out.find("\r\nPassed over (--keep-going): 1 level, 0 files\r\n" + passed +
+                             "\r\n" + searchEndsLine),
+              std::string::npos)
+        << going.out;
+    EXPECT_NE(going.err.find("boxhound: passed over " + passed + "\n"), std::string::npos)
+        << going.err;
+    const ProgramRun goingJson =
+        run_boxhound({"--keep-going", "--json", "--no-html", "-p", "@$.", folder});
+    const nlohmann::json goingEnd = json_lines(goingJson.out).back();
+    EXPECT_EQ(goingEnd["matches"], 2);
+    EXPECT_EQ(goingEnd["reason"], "passedOver");
+    EXPECT_EQ(goingEnd["passedOver"], nlohmann::json::array({{{"file", path},
+                                                              {"level", 2},
+                                                              {"firstLine", 7},
+                                                              {"lastLine", 9},
+                                                              {"line", 8},
+                                                              {"error", "tab"}}}));
+
+    // With nothing to pass over, --keep-going changes nothing.
+    write_file(path, room);
+    const ProgramRun plain = run_boxhound({"--no-html", "-p", "@$.", folder});
+    const ProgramRun plainGoing = run_boxhound({"--keep-going", "--no-html", "-p", "@$.", folder});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plainGoing.status, 0);
+    EXPECT_EQ(plainGoing.out, plain.out);
+    EXPECT_EQ(plainGoing.err, plain.err);
 }
 
 TEST(CommandLineTest, InterruptStopsTheSearchThroughItsNormalEnd) {
@@ -830,7 +893,9 @@ TEST(CommandLineTest, JsonReportKeepsErrorsOnStandardError) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err,
-              "1: invalid character sequence!    at the map\nError: Invalid LURD move string.\n");
+              "1: invalid character sequence!    at the map\nError: Invalid LURD move string.\n"
+              "boxhound: the move string is refused: move 1 ('R') cannot be played: it would "
+              "push a box from a cell that the moves after it leave without one\n");
     // An error line of the run goes to standard error; standard output stays JSON.
     const std::string results = folder + "/no such folder/page.html";
     const ProgramRun run = run_boxhound({"--json", "-p", "$.", "--results", results, folder});

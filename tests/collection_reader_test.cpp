@@ -30,9 +30,27 @@ struct ReadLevelInfo {
     }
 };
 
-// Everything one reader gave for a file, up to its first result that is not a level.
+// A level that a row error passed over, as a reader that keeps going tells it.
+struct PassedLevel {
+    int error;
+    int64_t firstLine;
+    int64_t lastLine;
+    int64_t levelNumber;
+    int64_t errorLine;
+    std::string errorText;
+    std::string endLine;
+    bool operator==(const PassedLevel& other) const {
+        return error == other.error && firstLine == other.firstLine && lastLine == other.lastLine &&
+               levelNumber == other.levelNumber && errorLine == other.errorLine &&
+               errorText == other.errorText && endLine == other.endLine;
+    }
+};
+
+// Everything one reader gave for a file, up to its first result that is not a level (or, when
+// it keeps going, to the end of the file).
 struct FileRead {
     std::vector<ReadLevelInfo> levels;
+    std::vector<PassedLevel> passed;
     std::vector<std::string> between;
     ReadResult last = readLevel;
     int64_t errorLine = 0;
@@ -72,11 +90,12 @@ protected:
 
     // Reads `bytes` with the literal reader, checks that the fast reader gives exactly the
     // same, and returns what the literal one read.
-    FileRead read_all(const std::string& bytes) {
+    FileRead read_all(const std::string& bytes, bool keepGoing = false) {
         const std::string path = file_with(bytes);
-        const FileRead literal = read_all_with(path, read_next_level);
-        const FileRead fast = read_all_with(path, read_next_level_fast);
+        const FileRead literal = read_all_with(path, read_next_level, false, keepGoing);
+        const FileRead fast = read_all_with(path, read_next_level_fast, false, keepGoing);
         EXPECT_EQ(fast.levels, literal.levels);
+        EXPECT_EQ(fast.passed, literal.passed);
         EXPECT_EQ(fast.between, literal.between);
         EXPECT_EQ(fast.last, literal.last);
         EXPECT_EQ(fast.errorLine, literal.errorLine);
@@ -89,7 +108,7 @@ protected:
                                         const std::function<void(const char*)>&);
 
     FileRead read_all_with(const std::string& path, ReadFunction read_next,
-                           bool markerLinesOnly = false) {
+                           bool markerLinesOnly = false, bool keepGoing = false) {
         FileRead read;
         CollectionReader* reader = open_collection(path.c_str());
         if (reader == nullptr) {
@@ -100,10 +119,19 @@ protected:
         if (markerLinesOnly) {
             reader->markerLinesOnly = true;
         }
+        reader->keepGoing = keepGoing;
         const auto betweenLine = [&read](const char* text) { read.between.emplace_back(text); };
         for (;;) {
             LevelRead level;
             read.last = read_next(reader, &level, betweenLine);
+            const bool rowError =
+                read.last != readLevel && read.last != readEndOfFile && read.last != readStopped;
+            if (keepGoing && rowError) {
+                read.passed.push_back({read.last, level.firstLine, level.lastLine,
+                                       level.levelNumber, level.errorLine, level.errorText,
+                                       level.endLine});
+                continue;
+            }
             if (read.last != readLevel) {
                 read.errorLine = level.errorLine;
                 read.errorText = level.errorText;
@@ -507,6 +535,77 @@ TEST_F(CollectionReaderTest, OverLongRowsAndLevelsAreErrorsWithTheirLineNumbers)
         EXPECT_EQ(read.last, c.error);
         EXPECT_TRUE(read.levels.empty());
         EXPECT_EQ(read.errorLine, c.line);
+    }
+}
+
+// A reader that keeps going passes over the rest of a level that a row error cut short, as if
+// its rows had been read: the level keeps its number and lines, and the levels after it keep
+// theirs.
+TEST_F(CollectionReaderTest, KeepingGoingPassesOverTheLevelOfARowError) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        PassedLevel passed;
+        // The level after it: its number and lines, or 0 for none.
+        int64_t next;
+        int64_t nextFirst;
+        int64_t nextLast;
+    };
+    const std::string tooLong(600, '#');
+    const std::string after = "\n####\n#@ #\n####\nTitle: next\n";
+    const Case cases[] = {
+        {"tab in the third row",
+         "Title\n#####\n#@$.#\n#\t  #\n#####\nTitle: bad\n" + after,
+         {readTabError, 2, 5, 1, 4, "#\t  #\n", "Title: bad\n"},
+         2,
+         8,
+         10},
+        {"over-long second row",
+         "#####\n" + tooLong + "\n#####\n" + after,
+         {readRowTooLong, 1, 3, 1, 2, std::string(499, '#'), "\n"},
+         2,
+         5,
+         7},
+        {"over-long first row after a title",
+         "Title\n" + tooLong + "\n#####\n" + after,
+         {readRowTooLong, 2, 3, 1, 2, std::string(499, '#'), "\n"},
+         2,
+         5,
+         7},
+        {"503 rows",
+         "Title\n" + repeat("#@#\n", 503) + after,
+         {readTooManyRows, 2, 504, 1, 502, "#@#\n", "\n"},
+         2,
+         506,
+         508},
+        {"tab in the last row of the file",
+         "#####\n#\t#",
+         {readTabError, 1, 2, 1, 2, "#\t#", ""},
+         0,
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileRead read = read_all(c.bytes, true);
+        EXPECT_EQ(read.last, readEndOfFile);
+        ASSERT_EQ(read.passed.size(), 1u);
+        EXPECT_TRUE(read.passed[0] == c.passed)
+            << read.passed[0].firstLine << "-" << read.passed[0].lastLine << " level "
+            << read.passed[0].levelNumber << " error " << read.passed[0].error << " line "
+            << read.passed[0].errorLine << " text of " << read.passed[0].errorText.size()
+            << " end line '" << read.passed[0].endLine << "'";
+        if (c.next == 0) {
+            EXPECT_TRUE(read.levels.empty());
+            continue;
+        }
+        ASSERT_EQ(read.levels.size(), 1u);
+        EXPECT_EQ(read.levels[0].levelNumber, c.next);
+        EXPECT_EQ(read.levels[0].firstLine, c.nextFirst);
+        EXPECT_EQ(read.levels[0].lastLine, c.nextLast);
+        EXPECT_EQ(read.levels[0].rows, (std::vector<std::string>{"####", "#@ #", "####"}));
+        EXPECT_EQ(read.levels[0].endLine, "Title: next\n");
+        EXPECT_TRUE(read.gridBlank);
     }
 }
 

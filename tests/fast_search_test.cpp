@@ -62,12 +62,14 @@ void write_tree(const std::string& root) {
         std::filesystem::create_directories(std::filesystem::u8path(folder));
         write_file(folder + "/collection" + std::to_string(file) + ".txt", text);
     }
-    // Last, a file whose fourth level has a tab in a row, which ends the run there.
+    // Last, a file whose fourth level has a tab in a row, which ends the run there (unless it
+    // keeps going: then the level after it is searched).
     std::string last;
     for (int level = 0; level < 3; level++) {
         last += random_room(random, 5, 7, "\n") + "Title: Last " + std::to_string(level) + "\n\n";
     }
-    last += "#######\n#  \t$.#\n#######\n";
+    last += "#######\n#  \t$.#\n#######\nTitle: Tab\n\n";
+    last += random_room(random, 6, 9, "\n") + "Title: After the tab\n";
     write_file(root + "/second/last.txt", last);
 }
 
@@ -94,6 +96,8 @@ struct OptionSet {
     const char* name;
     int32_t SearchOptions::*option;
     int32_t value;
+    // The run keeps going past row errors (--keep-going).
+    bool keepGoing = false;
 };
 
 void PrintTo(const OptionSet& set, std::ostream* out) { *out << set.name; }
@@ -124,6 +128,7 @@ protected:
         }
         derive_match_counts(compiled, searchOptions);
         RunRequest request = test_request(root_, std::move(compiled));
+        request.keepGoing = GetParam().keepGoing;
         request.engine.literalReaderAndMatcher = engine == literal;
         request.engine.readAhead = engine == fastReadAhead || engine == fastReaderMatches;
         request.engine.readerMatchesAll = engine == fastReaderMatches;
@@ -181,6 +186,10 @@ TEST_P(FastSearchTest, FastAndLiteralRunsWriteTheSame) {
             EXPECT_EQ(fast.messageBoxes, reference.messageBoxes);
         }
         EXPECT_NE(reference.pane.find(searchEndsLine), std::string::npos);
+        // Kept going, the run passes over the level with the tab, and goes on past it.
+        EXPECT_EQ(reference.pane.find("Passed over (--keep-going): 1 level, 0 files\r\n") !=
+                      std::string::npos,
+                  options.keepGoing && !searchOptions.FirstMatch);
     }
 }
 
@@ -190,6 +199,7 @@ const OptionSet optionSets[] = {
     {"InvalidReported", "invalid levels reported", &SearchOptions::IgnoreInvalid, 0},
     {"FirstMatch", "first match ends the run", &SearchOptions::FirstMatch, 1},
     {"Debug", "Debug: every line after a match shown", &SearchOptions::Debug, 1},
+    {"KeepGoing", "row errors pass over their levels", &SearchOptions::Debug, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachOptionSet, FastSearchTest, ::testing::ValuesIn(optionSets),

@@ -109,7 +109,8 @@ protected:
     // pane, to the results page when one is open and HTML is on, and to the recording sink.
     SearchRun make_run() {
         request_.options = searchOptions;
-        SearchRun run{request_, runControl, {pane_sink(nullptr)}, {}};
+        SearchRun run(request_, runControl);
+        run.sinks.push_back(pane_sink(nullptr));
         if (page_.file != nullptr && searchOptions.HTML) {
             run.sinks.push_back(page_sink(page_));
         }
