@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that Boxhound's build and tests need, when they are missing.
 #   --native  only what the command-line program and its tests need (compiler, CMake, GoogleTest,
 #             Google Benchmark, libmd and nlohmann-json for the duplicate finder)
-#   (none)    also Chromium for the results-page test, dpkg-dev and lintian for the Debian
+#   (none)    also Chromium for the results-page test, jq for the README's examples, dpkg-dev and lintian for the Debian
 #             package, the MinGW-w64 cross compilers for 64-bit Windows (the tested build) and
 #             32-bit Windows (the shipped one), 64-bit and 32-bit Wine and Xvfb for the Windows
 #             program
@@ -38,6 +38,7 @@ checks=(
 if ((!native)); then
     checks+=(
         "chromium chromium"
+        "jq jq"
         "dpkg-dev dpkg-shlibdeps"
         "lintian lintian"
         "g++-mingw-w64-x86-64 x86_64-w64-mingw32-g++"

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,125 @@ TEST(CommandLineTest, ManualPageDescribesTheOptionsOfTheHelp) {
               "\nCopyright (c) 2026 The Boxhound developers; released under the MIT licence.\n");
 }
 
+// An example of the documentation: a command and the output shown under it.
+struct DocumentedRun {
+    std::string command;
+    std::vector<std::string> output;
+};
+
+// The examples of the README: in its indented blocks, each line "$ COMMAND" and the lines under
+// it, up to the next command or the end of the block.
+std::vector<DocumentedRun> readme_examples(const std::string& text) {
+    std::vector<DocumentedRun> runs;
+    std::istringstream in(text);
+    bool inRun = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("    $ ", 0) == 0) {
+            runs.push_back({line.substr(6), {}});
+            inRun = true;
+        } else if (inRun && (line.empty() || line.rfind("    ", 0) == 0)) {
+            runs.back().output.push_back(line.empty() ? "" : line.substr(4));
+        } else {
+            inRun = false;
+        }
+        while (!inRun && !runs.empty() && !runs.back().output.empty() &&
+               runs.back().output.back().empty()) {
+            runs.back().output.pop_back();
+        }
+    }
+    return runs;
+}
+
+// The examples of the manual page: the lines that begin with "boxhound " in its EXAMPLES, as a
+// user types them.
+std::vector<std::string> manual_examples(const std::string& page) {
+    std::vector<std::string> commands;
+    std::istringstream in(page.substr(page.find("\n.SH EXAMPLES")));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("boxhound ", 0) == 0) {
+            line = std::regex_replace(line, std::regex("\\\\-"), "-");
+            line = std::regex_replace(line, std::regex("\\\\\\(aq"), "'");
+            commands.push_back(line);
+        }
+    }
+    return commands;
+}
+
+// Runs `command` with /bin/sh in `folder`; its standard output without CR, and its status.
+ProgramRun run_shell(const std::string& folder, const std::string& command) {
+    ProgramRun run;
+    FILE* pipe = popen(("cd '" + folder + "' && " + command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return run;
+    }
+    char buffer[4096];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.out.append(buffer, count);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    run.out.erase(std::remove(run.out.begin(), run.out.end(), '\r'), run.out.end());
+    return run;
+}
+
+// Every example of the README and the manual page runs as shown, with the program on the path
+// as `boxhound`. The README's output is checked line for line, in any order (a folder's files
+// come in the file system's order); where it shows "...", the lines shown must be there.
+TEST(CommandLineTest, ExamplesOfTheReadmeAndTheManualRunAsShown) {
+    const std::string home = make_temp_folder();
+    const std::string bin = home + "/bin";
+    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+    ASSERT_EQ(symlink(BOXHOUND_PROGRAM, (bin + "/boxhound").c_str()), 0);
+    // --open shows the page with a program that does nothing here.
+    write_file(bin + "/xdg-open", "#!/bin/sh\nexit 0\n");
+    ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
+    setenv("PATH", (bin + ":" + std::getenv("PATH")).c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    setenv("LC_ALL", "C", 1);
+
+    const std::vector<DocumentedRun> runs =
+        readme_examples(read_file(std::string(BOXHOUND_SOURCES) + "/README.md"));
+    ASSERT_GE(runs.size(), 5u);
+    for (const DocumentedRun& documented : runs) {
+        SCOPED_TRACE(documented.command);
+        const ProgramRun run = run_shell(BOXHOUND_SOURCES, documented.command);
+        EXPECT_EQ(run.status, 0);
+        if (documented.output.empty()) {
+            continue;
+        }
+        std::vector<std::string> shown;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            shown.push_back(line);
+        }
+        std::vector<std::string> expected;
+        bool elided = false;
+        for (const std::string& line : documented.output) {
+            elided = elided || line == "...";
+            if (line != "...") {
+                expected.push_back(line);
+            }
+        }
+        std::sort(shown.begin(), shown.end());
+        std::sort(expected.begin(), expected.end());
+        if (elided) {
+            EXPECT_TRUE(std::includes(shown.begin(), shown.end(), expected.begin(), expected.end()))
+                << run.out;
+        } else {
+            EXPECT_EQ(shown, expected) << run.out;
+        }
+    }
+
+    const std::vector<std::string> manual = manual_examples(read_file(BOXHOUND_MANUAL));
+    ASSERT_GE(manual.size(), 3u);
+    for (const std::string& command : manual) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(run_shell(std::string(BOXHOUND_SOURCES) + "/examples", command).status, 0);
+    }
+}
+
 TEST(CommandLineTest, TerminalIsToldWhereTheResultsPageIs) {
     const std::string folder = make_temp_folder();
     write_file(folder + "/a.txt", room);
@@ -535,24 +655,19 @@ TEST(TerminalTextTest, ControlCharactersAreEscaped) {
 
 // File names reach a terminal with their control characters escaped, in the report on
 // standard output and in the message boxes on standard error; a pipe gets them byte for byte.
-TEST(CommandLineTest, FileNamesCannotDriveTheTerminal) {
-    const std::string folder = make_temp_folder();
-    const std::string name = "\x1b]0;owned\x07\x1b[31mred.txt";
-    const std::string shownName = "\\x1b]0;owned\\x07\\x1b[31mred.txt";
-    write_file(folder + "/" + name, room + "\n#####\n#@$.#\n#\t#\n");
-    const std::vector<std::string> arguments = {"-p", "$.", "--no-html", folder};
-
-    // Standard output and standard error on one terminal, read as it is written.
+// Runs boxhound with standard output and standard error on one terminal (a pseudo-terminal in
+// raw mode), and returns what it showed there, read as it was written.
+std::string run_on_terminal(const std::vector<std::string>& arguments, int* status) {
     const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
-    ASSERT_EQ(grantpt(terminal), 0);
-    ASSERT_EQ(unlockpt(terminal), 0);
+    EXPECT_GE(terminal, 0);
+    EXPECT_EQ(grantpt(terminal), 0);
+    EXPECT_EQ(unlockpt(terminal), 0);
     const int side = open(ptsname(terminal), O_RDWR | O_NOCTTY);
-    ASSERT_GE(side, 0);
+    EXPECT_GE(side, 0);
     termios raw;
-    ASSERT_EQ(tcgetattr(side, &raw), 0);
+    EXPECT_EQ(tcgetattr(side, &raw), 0);
     cfmakeraw(&raw);
-    ASSERT_EQ(tcsetattr(side, TCSANOW, &raw), 0);
+    EXPECT_EQ(tcsetattr(side, TCSANOW, &raw), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, side, 1);
@@ -560,7 +675,6 @@ TEST(CommandLineTest, FileNamesCannotDriveTheTerminal) {
     posix_spawn_file_actions_addclose(&actions, side);
     posix_spawn_file_actions_addclose(&actions, terminal);
     const pid_t child = spawn_boxhound(arguments, &actions);
-    ASSERT_GT(child, 0);
     close(side);
     std::string shown;
     char buffer[4096];
@@ -569,10 +683,24 @@ TEST(CommandLineTest, FileNamesCannotDriveTheTerminal) {
         shown.append(buffer, static_cast<std::size_t>(count));
     }
     close(terminal);
+    int waited = 0;
+    waitpid(child, &waited, 0);
+    *status = WIFEXITED(waited) ? WEXITSTATUS(waited) : 128 + WTERMSIG(waited);
+    return shown;
+}
+
+TEST(CommandLineTest, FileNamesCannotDriveTheTerminal) {
+    const std::string folder = make_temp_folder();
+    const std::string name = "\x1b]0;owned\x07\x1b[31mred.txt";
+    const std::string shownName = "\\x1b]0;owned\\x07\\x1b[31mred.txt";
+    write_file(folder + "/" + name, room + "\n#####\n#@$.#\n#\t#\n");
+    const std::vector<std::string> arguments = {"-p", "$.", "--no-html", folder};
+
+    // Standard output and standard error on one terminal, read as it is written.
     int status = 0;
-    waitpid(child, &status, 0);
+    const std::string shown = run_on_terminal(arguments, &status);
     // The tab in a level row ends the run early.
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(status, 1);
     EXPECT_NE(shown.find("\"" + folder + "/" + shownName + "\"\r\n(Level 1 in the file.)"),
               std::string::npos)
         << shown;
@@ -798,6 +926,55 @@ TEST(CommandLineTest, RunCutShortByARowErrorIsNoSuccess) {
     EXPECT_EQ(plainGoing.status, 0);
     EXPECT_EQ(plainGoing.out, plain.out);
     EXPECT_EQ(plainGoing.err, plain.err);
+}
+
+// A move string that cannot be played: the pane's numbered message, which has no line end, then
+// on standard error the refusal with the move and its place. On a terminal the message's line is
+// ended first; through a pipe standard output keeps the pane's bytes.
+TEST(CommandLineTest, RefusedMoveStringNamesTheMoveAndItsPlace) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    const std::string reason =
+        "boxhound: the move string is refused: move 2 ('l') cannot be played: the player would "
+        "come from a cell that the moves after it need for a box";
+    const ProgramRun piped = run_boxhound({"-p", "lluRRdL", folder});
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.out, "3a: invalid character sequence!  $ at the map");
+    EXPECT_EQ(piped.err, "Error: Invalid LURD move string.\n" + reason + "\n");
+    int status = 0;
+    const std::string shown = run_on_terminal({"-p", "lluRRdL", folder}, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(shown,
+              "3a: invalid character sequence!  $ at the map\nError: Invalid LURD move "
+              "string.\n" +
+                  reason + "\n");
+}
+
+// A collection file given where the folder goes is searched, whatever its name; the duplicate
+// finder reads it too, and writes a page of its own (dupes.html), which it names on a terminal.
+TEST(CommandLineTest, OneFileMayStandForTheFolderAndDupesHasAPageOfItsOwn) {
+    const std::string folder = make_temp_folder();
+    const std::string file = folder + "/LEVELS.TXT";
+    write_file(file, room + "\n#####\n#.$@#\n#####\n");
+    const ProgramRun search = run_boxhound({"--no-html", "-p", "@$.", file});
+    EXPECT_EQ(search.status, 0) << search.err;
+    EXPECT_NE(search.out.find("\"" + file + "\"\r\n(Level 2 in the file.)"), std::string::npos)
+        << search.out;
+    EXPECT_EQ(run_boxhound({"--no-html", "-p", "@$.", folder + "/none.txt"}).status, 2);
+
+    const ProgramRun dupes = run_boxhound({"--dupes", "--no-html", file});
+    EXPECT_EQ(dupes.status, 0);
+    EXPECT_NE(dupes.out.find("tier 3, the same Unique-Id, 2 levels"), std::string::npos)
+        << dupes.out;
+    const ProgramRun named = run_boxhound({"--dupes", file}, "", 0, true);
+    const std::string programFolder =
+        std::string(BOXHOUND_PROGRAM).substr(0, std::string(BOXHOUND_PROGRAM).rfind('/') + 1);
+    EXPECT_NE(named.err.find("Results page: " + programFolder + "dupes.html"), std::string::npos)
+        << named.err;
+    EXPECT_EQ(choose_results_path("/opt/bin/", true, nullptr, "/home/u", dupesPageName),
+              "/opt/bin/dupes.html");
+    EXPECT_EQ(choose_results_path("/opt/bin/", false, nullptr, "/home/u", dupesPageName),
+              "/home/u/.cache/boxhound/dupes.html");
 }
 
 TEST(CommandLineTest, InterruptStopsTheSearchThroughItsNormalEnd) {
