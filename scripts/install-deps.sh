@@ -3,9 +3,9 @@
 #   --native  only what the command-line program and its tests need (compiler, CMake, GoogleTest,
 #             Google Benchmark, libmd and nlohmann-json for the duplicate finder)
 #   (none)    also Chromium for the results-page test, jq for the README's examples,
-#             dpkg-dev and lintian for the Debian package, the MinGW-w64 cross compilers for 64-bit Windows (the tested build) and
-#             32-bit Windows (the shipped one), 64-bit and 32-bit Wine and Xvfb for the Windows
-#             program
+#             dpkg-dev and lintian for the Debian package, the MinGW-w64 cross compilers for
+#             64-bit Windows (the tested build) and 32-bit Windows (the shipped one), 64-bit
+#             and 32-bit Wine and Xvfb for the Windows program
 # Runs apt only when something is missing; apt needs root (sudo is used when it is there).
 set -euo pipefail
 
