@@ -58,8 +58,13 @@ std::ptrdiff_t read_plain_file(PlainFile& file, void* buffer, std::size_t size);
 void close_plain_file(PlainFile& file);
 // Creates or empties the file at `path` and opens it for writing text, without waiting on it
 // (a named pipe with no reader is refused). Null when it cannot be opened. `plainFile` tells
-// whether it is a plain file rather than a device or a pipe.
-std::FILE* create_text_file(const std::string& path, bool* plainFile);
+// whether it is a plain file rather than a device or a pipe. With `noFollow`, a link at `path`
+// is not followed: the file is not opened (for files the program names itself, in a folder
+// others might have planted a link in).
+std::FILE* create_text_file(const std::string& path, bool* plainFile, bool noFollow = false);
+// Creates the file at `path`, which must not exist yet (not even as a link, dangling or not),
+// and opens it for writing bytes. Null when it cannot be created.
+std::FILE* create_new_file(const std::string& path);
 // The identity of the file at `path` (links followed); false when there is none.
 bool file_identity(const std::string& path, FileIdentity& identity);
 // The identity of an opened plain file, asked of the file itself rather than of its path.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -23,6 +24,8 @@ bool progressShown = false;
 bool stderrIsTerminal = false;
 bool stdoutIsTerminal = false;
 bool outputClosed = false;
+// The error of a write to standard output that failed other than by its reader going away.
+int outputError = 0;
 // The last byte written to standard output, or LF before any.
 char lastOutputByte = '\n';
 bool openResultsFile = false;
@@ -30,6 +33,17 @@ bool openResultsFile = false;
 bool jsonReport = false;
 bool runBegun = false;
 std::string heldPane;
+
+// A write to standard output failed with `error`: nothing more is written, and the run stops,
+// without the stop line nobody can read. A reader that went away (a closed pipe) is no error; any
+// other failure (a full disk, a device that takes nothing) is kept for the end of the run.
+void output_failed_locked(int error) {
+    outputClosed = true;
+    if (error != EPIPE && outputError == 0) {
+        outputError = error != 0 ? error : EIO;
+    }
+    stop_search_for_closed_output();
+}
 
 // Erases the progress line; the console mutex is held.
 void erase_progress_locked() {
@@ -66,10 +80,7 @@ void write_stdout_locked(const char* text, std::size_t length) {
         lastOutputByte = text[length - 1];
     }
     if (std::fwrite(text, 1, length, stdout) != length || std::ferror(stdout)) {
-        // The reader went away (a closed pipe): stop writing, and stop the run, without the
-        // stop line nobody can read.
-        outputClosed = true;
-        stop_search_for_closed_output();
+        output_failed_locked(errno);
     }
 }
 
@@ -145,9 +156,14 @@ void console_finish() {
     std::lock_guard<std::mutex> lock(consoleMutex);
     erase_progress_locked();
     std::fflush(stderr);
-    if (!outputClosed) {
-        std::fflush(stdout);
+    if (!outputClosed && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+        output_failed_locked(errno);
     }
+}
+
+int console_output_error() {
+    std::lock_guard<std::mutex> lock(consoleMutex);
+    return outputError;
 }
 
 void console_end_pane_line() {

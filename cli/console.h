@@ -15,8 +15,11 @@ void console_finish();
 // move-string conversion has no line end), so that what follows starts a line of its own.
 // Nothing in a file or a pipe, whose bytes stay the pane's.
 void console_end_pane_line();
-// True once standard output has been closed by its reader.
+// True once standard output has been closed by its reader, or could not be written.
 bool console_output_closed();
+// The error (an errno value) of a write to standard output that failed other than by its reader
+// going away (a closed pipe, which is said nowhere), or 0.
+int console_output_error();
 // Writes a line on standard error, above the progress line.
 void console_error(const std::string& line);
 // Writes a line on standard error when it is a terminal; nothing otherwise.

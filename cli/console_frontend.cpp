@@ -30,11 +30,13 @@ void show_message_box(Frontend*, const char* caption, const char* text) {
 
 void append_output(Frontend*, const char* text) { console_write(text); }
 
-void fatal_out_of_memory(const char* line, const char* boxText) {
+void fatal_out_of_memory(const char* line, const char*) {
+    // The window adds a box naming the operation; on the command line the line is the message.
+    // Any thread may run out: the process ends here without running what exit() would, which
+    // the other threads may still be using.
     std::fputs(line, stderr);
     std::fflush(stderr);
-    show_message_box(nullptr, "Debug", boxText);
-    std::exit(1);
+    std::_Exit(1);
 }
 
 bool output_file_identity(Frontend*, FileIdentity& identity) {

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,15 +47,26 @@ bool file_exists(const std::string& path) {
     return stat(path.c_str(), &status) == 0;
 }
 
-// Waits for the run to end. The first Ctrl-C (or termination request) stops the search as the
+// Keeps Ctrl-C and termination requests for the main thread, which waits for them while a
+// worker runs: the threads started after this inherit the mask.
+sigset_t keep_stop_signals() {
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    return stopSignals;
+}
+
+// Waits for the run to end. The first Ctrl-C (or termination request) stops the run as the
 // Stop Search button does; a second one ends the program at once.
-void wait_for_run(const sigset_t& stopSignals) {
+void wait_for_run(const sigset_t& stopSignals, bool showProgress = true) {
     int stops = 0;
     // A short tick, so that the program ends soon after the run; the progress line is redrawn
     // every twentieth tick.
     const timespec tick = {0, 5 * 1000 * 1000};
     for (int ticks = 0; runControl.running; ticks++) {
-        if (ticks % 20 == 0) {
+        if (showProgress && ticks % 20 == 0) {
             console_show_progress();
         }
         const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
@@ -117,8 +130,33 @@ void tell_what_was_not_searched() {
     }
 }
 
-int find_duplicates(const CommandLine& commandLine, const std::string& resultsPath) {
+// A write to standard output that failed other than by its reader going away is a failure,
+// said on standard error: 1. Otherwise `status`.
+int with_output_checked(int status) {
+    const int error = console_output_error();
+    if (error == 0) {
+        return status;
+    }
+    console_error(std::string("boxhound: cannot write standard output: ") + std::strerror(error));
+    return 1;
+}
+
+// The duplicate finder's run, on a worker thread while the main thread waits for Ctrl-C.
+struct DupesJob {
     DupesOptions options;
+    DupesOutput output;
+    int status = 0;
+};
+
+void run_dupes_job(void* job) {
+    DupesJob& dupes = *static_cast<DupesJob*>(job);
+    dupes.status = run_dupes(&standardStreams, dupes.options, dupes.output);
+    runControl.running = 0;
+}
+
+int find_duplicates(const CommandLine& commandLine, const RunRequest& request) {
+    DupesJob job;
+    DupesOptions& options = job.options;
     options.folder = commandLine.folder;
     options.similar = commandLine.similar;
     options.json = commandLine.json;
@@ -126,19 +164,41 @@ int find_duplicates(const CommandLine& commandLine, const std::string& resultsPa
     options.walk.keepGoing = commandLine.keepGoing;
     options.walk.rootMayBeFile = true;
     if (commandLine.options.HTML) {
-        options.pagePath = resultsPath;
+        options.pagePath = request.resultsPath;
+        options.tileFolder = request.tileFolder;
+        options.pageNoFollow = request.resultsNoFollow;
     }
-    const int status = run_dupes(&standardStreams, options, stdout, stderr);
+    // Its report and messages reach the terminal as the search's do: control characters escaped,
+    // a closed pipe taken quietly, another failed write told.
+    job.output.report = [](const std::string& text) { console_write_report(text); };
+    job.output.message = [](const std::string& line) { console_error(line); };
+    // Ctrl-C stops it as it stops a search: the report in hand is finished and says so.
+    const sigset_t stopSignals = keep_stop_signals();
+    runControl.running = 1;
+    Thread worker;
+    if (!start_thread(run_dupes_job, &job, &worker)) {
+        runControl.running = 0;
+        console_error("Error: Could not start the search.");
+        return 1;
+    }
+    wait_for_run(stopSignals, false);
+    join_thread(worker);
     console_finish();
     if (!options.pagePath.empty() && file_exists(options.pagePath)) {
         console_note("Results page: " + options.pagePath);
     }
-    return status;
+    return with_output_checked(job.status);
 }
 
 }  // namespace
 
+// Memory ran out in an allocation of the standard library (a growing list, a string): the
+// program's out-of-memory end, as for its own allocations, instead of an exception that ends it
+// with an abort.
+void out_of_memory() { fatal_out_of_memory("Error in allocating memory.\n", "operator new"); }
+
 int main(int argc, char** argv) {
+    std::set_new_handler(out_of_memory);
     CommandLine commandLine;
     std::string error;
     if (!parse_command_line(argc, argv, commandLine, error)) {
@@ -172,11 +232,18 @@ int main(int argc, char** argv) {
     // The duplicate finder has a default page of its own, so that it never takes the place of
     // the last search's.
     if (request.options.HTML && request.resultsPath.empty()) {
-        request.resultsPath = default_results_path(
-            tileTable[0].file, commandLine.dupes ? dupesPageName : searchPageName);
+        std::string problem;
+        if (!default_results_path(tileTable[0].file,
+                                  commandLine.dupes ? dupesPageName : searchPageName,
+                                  request.resultsPath, problem)) {
+            console_error("boxhound: " + problem);
+            return 2;
+        }
+        // The page the program names itself is never written through a link.
+        request.resultsNoFollow = true;
     }
     if (commandLine.dupes) {
-        return find_duplicates(commandLine, request.resultsPath);
+        return find_duplicates(commandLine, request);
     }
     request.keepGoing = commandLine.keepGoing;
     if (commandLine.json) {
@@ -188,11 +255,7 @@ int main(int argc, char** argv) {
     const std::string resultsPath = request.resultsPath;
 
     // The worker inherits a mask that keeps Ctrl-C for the waiting main thread.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const sigset_t stopSignals = keep_stop_signals();
 
     const BeginOutcome outcome = begin_search(std::move(request), commandLine.patternText);
     switch (outcome.result) {
@@ -200,9 +263,9 @@ int main(int argc, char** argv) {
             wait_for_run(stopSignals);
             console_finish();
             tell_what_was_not_searched();
-            // A results page that could not be written is a failure.
+            // A results page that could not be written is a failure, and so is standard output.
             if (runControl.resultsFailed) {
-                return 1;
+                return with_output_checked(1);
             }
             if (commandLine.options.HTML && file_exists(resultsPath)) {
                 console_note("Results page: " + resultsPath);
@@ -211,7 +274,7 @@ int main(int argc, char** argv) {
                 print_summary();
             }
             // So is a run that did not search all it met.
-            return runControl.cutShort ? 1 : 0;
+            return with_output_checked(runControl.cutShort ? 1 : 0);
         case beginInputError:
             console_release_pane();
             console_finish();

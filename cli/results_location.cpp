@@ -53,6 +53,26 @@ void make_folders_for(const std::string& file) {
 
 }  // namespace
 
+std::string folder_trust_problem(const std::string& folder, unsigned userId) {
+    struct stat status;
+    if (lstat(folder.c_str(), &status) != 0) {
+        return "the folder \"" + folder + "\" cannot be looked at";
+    }
+    if (S_ISLNK(status.st_mode)) {
+        return "the folder \"" + folder + "\" is a link";
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return "\"" + folder + "\" is no folder";
+    }
+    if (status.st_uid != userId) {
+        return "the folder \"" + folder + "\" belongs to another user";
+    }
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return "others may write in the folder \"" + folder + "\"";
+    }
+    return "";
+}
+
 std::string tile_folder(const std::string& programFolder, const char* probeTile) {
     if (file_exists(programFolder + probeTile)) {
         return programFolder;
@@ -77,17 +97,26 @@ std::string choose_results_path(const std::string& programFolder, bool besidePro
     return cache + "/boxhound/" + pageName;
 }
 
-std::string default_results_path(const char* probeTile, const char* pageName) {
+bool default_results_path(const char* probeTile, const char* pageName, std::string& path,
+                          std::string& problem) {
     const std::string programFolder = executable_folder();
     const std::string beside = programFolder + pageName;
     const bool installed = tile_folder(programFolder, probeTile) != programFolder;
     const bool writable = access(programFolder.c_str(), W_OK) == 0 &&
                           (!file_exists(beside) || access(beside.c_str(), W_OK) == 0);
-    const std::string path =
-        choose_results_path(programFolder, !installed && writable, std::getenv("XDG_CACHE_HOME"),
-                            home_folder(), pageName);
-    if (path != beside) {
-        make_folders_for(path);
+    path = choose_results_path(programFolder, !installed && writable, std::getenv("XDG_CACHE_HOME"),
+                               home_folder(), pageName);
+    if (path == beside) {
+        return true;
     }
-    return path;
+    // The cache folder must be the user's alone: a link someone else planted in it would have the
+    // page written wherever it points.
+    make_folders_for(path);
+    problem = folder_trust_problem(path.substr(0, path.rfind('/')), getuid());
+    if (!problem.empty()) {
+        problem = "will not write the results page in the cache: " + problem +
+                  "; name the page with --results FILE, or write none with --no-html";
+        return false;
+    }
+    return true;
 }

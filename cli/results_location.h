@@ -20,7 +20,14 @@ std::string choose_results_path(const std::string& programFolder, bool besidePro
                                 const char* cacheHome, const std::string& home,
                                 const char* pageName = searchPageName);
 
-// The default results page `pageName` of this run. It lies beside the program when the program
-// keeps its tiles beside itself (not an installed program) and may write there; otherwise it lies
-// in the user's cache folder, which is made (mode 0700) when missing.
-std::string default_results_path(const char* probeTile, const char* pageName);
+// Sets `path` to the default results page `pageName` of this run. It lies beside the program
+// when the program keeps its tiles beside itself (not an installed program) and may write there;
+// otherwise it lies in the user's cache folder, which is made (mode 0700) when missing, and which
+// must be the user's alone: false, with `problem` saying why, when it is not
+// (folder_trust_problem).
+bool default_results_path(const char* probeTile, const char* pageName, std::string& path,
+                          std::string& problem);
+
+// Why `folder` may not hold files the program writes on its own for the user `userId`: it is a
+// link, no folder, another user's, or one that others may write in. Empty when it may.
+std::string folder_trust_problem(const std::string& folder, unsigned userId);

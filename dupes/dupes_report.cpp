@@ -10,6 +10,7 @@
 
 #include "base/output.h"
 #include "dupes/level_id.h"
+#include "dupes/near_duplicates.h"
 #include "grid/orientation.h"
 #include "report/report_text.h"
 #include "report/tiles.h"
@@ -48,7 +49,7 @@ const char* cell_name(char c) {
     }
 }
 
-void put(FILE* out, const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); }
+void put(const TextWriter& out, const std::string& text) { out(text); }
 
 std::string group_heading(const DuplicateGroup& group, std::size_t number, int similar) {
     std::string heading =
@@ -121,6 +122,26 @@ std::string passed_over_list(const WalkOutcome& walk) {
     return text;
 }
 
+// The lines that say what the report does not cover, each ended by LF: the stop, the row that
+// ended the walk, what a walk that kept going passed over, the near duplicates left out.
+std::string end_notes(const DupesResults& results) {
+    std::string text;
+    const bool stopped = results.stopped || (results.stop != nullptr && *results.stop != 0);
+    if (stopped) {
+        text += "The run was stopped: the report covers the levels read and grouped before.\n";
+    }
+    if (!results.walk->passedOver.empty()) {
+        text += passed_over_list(*results.walk);
+    } else if (!results.walk->complete && !stopped) {
+        text += "The walk ended early. " + results.walk->message + "\n";
+    }
+    if (results.tooManyPairs) {
+        text += format_text("Near duplicates left out: more than %llu pairs are alike at %d%%.\n",
+                            static_cast<unsigned long long>(maxNearPairs), results.similar);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string counts_line(const DupesResults& results) {
@@ -133,6 +154,10 @@ std::string counts_line(const DupesResults& results) {
             line += "; tier 4: not sought";
             continue;
         }
+        if (tier == tierNear && results.tooManyPairs) {
+            line += "; tier 4: left out, too many pairs";
+            continue;
+        }
         line += format_text("; tier %d: groups %lld, duplicates %lld", tier,
                             static_cast<long long>(counts.groups[tier]),
                             static_cast<long long>(counts.duplicates[tier]));
@@ -142,10 +167,10 @@ std::string counts_line(const DupesResults& results) {
 
 namespace {
 
-FILE* file_of(void* self) { return static_cast<FILE*>(self); }
+const TextWriter& writer_of(void* self) { return *static_cast<const TextWriter*>(self); }
 
 void text_group(void* self, const DupesResults& results, std::size_t g) {
-    FILE* out = file_of(self);
+    const TextWriter& out = writer_of(self);
     const LevelCatalog& catalog = *results.catalog;
     const DuplicateGroup& group = results.groups->groups[g];
     put(out, group_heading(group, g, results.similar) + "\n");
@@ -163,20 +188,16 @@ void text_group(void* self, const DupesResults& results, std::size_t g) {
 }
 
 void text_ends(void* self, const DupesResults& results) {
-    FILE* out = file_of(self);
-    if (!results.walk->passedOver.empty()) {
-        put(out, passed_over_list(*results.walk));
-    } else if (!results.walk->complete) {
-        put(out, "The walk ended early. " + results.walk->message + "\n");
-    }
+    const TextWriter& out = writer_of(self);
+    put(out, end_notes(results));
     put(out, counts_line(results) + "\n");
 }
 
 }  // namespace
 
-DupesSink text_report_sink(FILE* out) {
+DupesSink text_report_sink(const TextWriter& write) {
     DupesSink sink;
-    sink.self = out;
+    sink.self = const_cast<TextWriter*>(&write);
     sink.groupReported = text_group;
     sink.reportEnds = text_ends;
     return sink;
@@ -184,7 +205,7 @@ DupesSink text_report_sink(FILE* out) {
 
 namespace {
 
-void put_json(FILE* out, const nlohmann::json& object) {
+void put_json(const TextWriter& out, const nlohmann::json& object) {
     put(out, object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
@@ -192,7 +213,11 @@ void json_group(void* self, const DupesResults& results, std::size_t g) {
     using nlohmann::json;
     const LevelCatalog& catalog = *results.catalog;
     const DuplicateGroup& group = results.groups->groups[g];
-    json members = json::array();
+    const TextWriter& out = writer_of(self);
+    // The object is written member by member, as dumping it whole would, so that a group of a
+    // million members never stands in memory as one JSON value: keys in alphabetical order.
+    put(out, format_text("{\"group\":%zu,\"members\":[", g + 1));
+    bool firstMember = true;
     for (const GroupMember& member : group.members) {
         const CatalogLevel& level = catalog.levels[member.level];
         const LevelIds ids = catalog_ids(catalog, member.level);
@@ -223,13 +248,15 @@ void json_group(void* self, const DupesResults& results, std::size_t g) {
             }
             entry["differences"] = cells;
         }
-        members.push_back(entry);
+        put(out,
+            (firstMember ? "" : ",") + entry.dump(-1, ' ', false, json::error_handler_t::replace));
+        firstMember = false;
     }
-    json object = {{"group", g + 1}, {"tier", group.tier}, {"members", members}};
+    put(out, "]");
     if (group.tier == tierNear) {
-        object["percentage"] = results.similar;
+        put(out, format_text(",\"percentage\":%d", results.similar));
     }
-    put_json(file_of(self), object);
+    put(out, format_text(",\"tier\":%d}\n", group.tier));
 }
 
 void json_ends(void* self, const DupesResults& results) {
@@ -238,7 +265,7 @@ void json_ends(void* self, const DupesResults& results) {
     const TierCounts counts = count_tiers(*results.groups);
     json tiers = json::array();
     for (int tier = 1; tier <= tierCount; tier++) {
-        if (tier == tierNear && results.similar == 0) {
+        if (tier == tierNear && (results.similar == 0 || results.tooManyPairs)) {
             continue;
         }
         tiers.push_back({{"tier", tier},
@@ -265,17 +292,23 @@ void json_ends(void* self, const DupesResults& results) {
             passed.push_back(object);
         }
         summary["passedOver"] = passed;
-    } else if (!results.walk->complete) {
+    } else if (!results.walk->complete && !results.stopped) {
         summary["endedEarly"] = results.walk->message;
     }
-    put_json(file_of(self), {{"summary", summary}});
+    if (results.stopped) {
+        summary["stopped"] = true;
+    }
+    if (results.tooManyPairs) {
+        summary["nearDuplicates"] = "tooManyPairs";
+    }
+    put_json(writer_of(self), {{"summary", summary}});
 }
 
 }  // namespace
 
-DupesSink json_report_sink(FILE* out) {
+DupesSink json_report_sink(const TextWriter& write) {
     DupesSink sink;
-    sink.self = out;
+    sink.self = const_cast<TextWriter*>(&write);
     sink.groupReported = json_group;
     sink.reportEnds = json_ends;
     return sink;
@@ -313,7 +346,7 @@ std::string page_head() {
 }
 
 // Writes the grid of catalog level `index` as tiles, marking the cells listed in `marked`.
-void write_board(FILE* out, const LevelCatalog& catalog, uint32_t index,
+void write_board(const TextWriter& out, const LevelCatalog& catalog, uint32_t index,
                  const std::vector<std::pair<int32_t, int32_t>>& marked) {
     const CatalogGrid& level = catalog_grid_of(catalog, index);
     const char* cells = catalog_cells(catalog, index);
@@ -337,11 +370,12 @@ void write_board(FILE* out, const LevelCatalog& catalog, uint32_t index,
 namespace {
 
 void page_begins(void* self, const DupesResults& results) {
-    FILE* out = file_of(self);
+    const TextWriter& out = writer_of(self);
     put(out, page_head());
     put(out, "<p>" + html_escape(counts_line(results).c_str()) + "</p>\n");
-    if (!results.walk->passedOver.empty()) {
-        put(out, "<pre>" + html_escape(passed_over_list(*results.walk).c_str()) + "</pre>\n");
+    if (!results.walk->passedOver.empty() || results.stopped ||
+        (results.stop != nullptr && *results.stop != 0) || results.tooManyPairs) {
+        put(out, "<pre>" + html_escape(end_notes(results).c_str()) + "</pre>\n");
     } else if (!results.walk->complete) {
         put(out,
             "<p>The walk ended early. " + html_escape(results.walk->message.c_str()) + "</p>\n");
@@ -349,7 +383,7 @@ void page_begins(void* self, const DupesResults& results) {
 }
 
 void page_group(void* self, const DupesResults& results, std::size_t g) {
-    FILE* out = file_of(self);
+    const TextWriter& out = writer_of(self);
     const LevelCatalog& catalog = *results.catalog;
     const DuplicateGroup& group = results.groups->groups[g];
     put(out, format_text("<h2 id=\"group%zu\">", g + 1) +
@@ -379,49 +413,64 @@ void page_group(void* self, const DupesResults& results, std::size_t g) {
     put(out, "</div>\n");
 }
 
-void page_ends(void* self, const DupesResults&) { put(file_of(self), "</body></html>\n"); }
+void page_ends(void* self, const DupesResults&) { put(writer_of(self), "</body></html>\n"); }
 
 }  // namespace
 
-DupesSink page_report_sink(FILE* out) {
+DupesSink page_report_sink(const TextWriter& write) {
     DupesSink sink;
-    sink.self = out;
+    sink.self = const_cast<TextWriter*>(&write);
     sink.reportBegins = page_begins;
     sink.groupReported = page_group;
     sink.reportEnds = page_ends;
     return sink;
 }
 
-void tell_dupes_report(const std::vector<DupesSink>& sinks, const DupesResults& results) {
+bool tell_dupes_report(const std::vector<DupesSink>& sinks, const DupesResults& results) {
+    const auto stop_asked = [&results] { return results.stop != nullptr && *results.stop != 0; };
     for (const DupesSink& sink : sinks) {
         if (sink.reportBegins != nullptr) {
             sink.reportBegins(sink.self, results);
         }
     }
-    for (std::size_t g = 0; g < results.groups->groups.size(); g++) {
+    for (std::size_t g = 0; g < results.groups->groups.size() && !stop_asked(); g++) {
         for (const DupesSink& sink : sinks) {
             if (sink.groupReported != nullptr) {
                 sink.groupReported(sink.self, results, g);
             }
         }
     }
+    DupesResults ended = results;
+    ended.stopped = stop_asked();
     for (const DupesSink& sink : sinks) {
         if (sink.reportEnds != nullptr) {
-            sink.reportEnds(sink.self, results);
+            sink.reportEnds(sink.self, ended);
         }
     }
+    return ended.stopped;
 }
 
+namespace {
+
+TextWriter file_writer(FILE* out) {
+    return [out](const std::string& text) { std::fwrite(text.data(), 1, text.size(), out); };
+}
+
+}  // namespace
+
 void write_text_report(FILE* out, const DupesResults& results) {
-    tell_dupes_report({text_report_sink(out)}, results);
+    const TextWriter write = file_writer(out);
+    tell_dupes_report({text_report_sink(write)}, results);
 }
 
 void write_json_report(FILE* out, const DupesResults& results) {
-    tell_dupes_report({json_report_sink(out)}, results);
+    const TextWriter write = file_writer(out);
+    tell_dupes_report({json_report_sink(write)}, results);
 }
 
 void write_results_page(FILE* out, const DupesResults& results) {
-    tell_dupes_report({page_report_sink(out)}, results);
+    const TextWriter write = file_writer(out);
+    tell_dupes_report({page_report_sink(write)}, results);
 }
 
 int reported_orientation(int orientation) {

@@ -2,7 +2,9 @@
 // with the members of each group side by side.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,12 @@ struct DupesResults {
     const DuplicateGroups* groups = nullptr;
     const WalkOutcome* walk = nullptr;
     int similar = 0;
+    // More pairs were alike than the near-duplicate search keeps: tier 4 is left out.
+    bool tooManyPairs = false;
+    // Looked at between groups: once set, the report ends early and says it was stopped.
+    const std::atomic<int>* stop = nullptr;
+    // Set for the report's end when a stop ended the run (or the report) early.
+    bool stopped = false;
 };
 
 // A sink of the duplicate finder's report, of the shape of the search's (report/search_report.h):
@@ -29,13 +37,18 @@ struct DupesSink {
     void (*reportEnds)(void* self, const DupesResults& results) = nullptr;
 };
 
-// The text report, the JSON Lines report and the results page, each written to `out`.
-DupesSink text_report_sink(FILE* out);
-DupesSink json_report_sink(FILE* out);
-DupesSink page_report_sink(FILE* out);
+// Where a report's text goes: each piece in turn.
+using TextWriter = std::function<void(const std::string& text)>;
 
-// Tells every sink the report of `results`.
-void tell_dupes_report(const std::vector<DupesSink>& sinks, const DupesResults& results);
+// The text report, the JSON Lines report and the results page, each written through `write`,
+// which must stay for the sink's use.
+DupesSink text_report_sink(const TextWriter& write);
+DupesSink json_report_sink(const TextWriter& write);
+DupesSink page_report_sink(const TextWriter& write);
+
+// Tells every sink the report of `results`, group by group while no stop is asked for; true when
+// a stop was asked for (the report's end then says the run was stopped).
+bool tell_dupes_report(const std::vector<DupesSink>& sinks, const DupesResults& results);
 
 // Writes the groups as text, a blank line after each, then (when the walk ended early) the
 // reason, and last the counts line.

@@ -2,35 +2,81 @@
 // duplicates on request, and writes the reports.
 #include "dupes/dupes_run.h"
 
+#include <cstdio>
+
 #include "base/frontend.h"
+#include "base/output.h"
 #include "collection/walk.h"
 #include "dupes/dupes_report.h"
 #include "dupes/duplicate_groups.h"
 #include "dupes/level_catalog.h"
 #include "dupes/near_duplicates.h"
+#include "report/results_tiles.h"
 
-int run_dupes(Frontend* frontend, const DupesOptions& options, FILE* out, FILE* errors) {
+namespace {
+
+bool stop_asked(const DupesOptions& options) {
+    return options.walk.stop != nullptr && *options.walk.stop != 0;
+}
+
+// Writes the results page of `results`; false, after saying so, when it could not be created or
+// written whole.
+bool write_page(const DupesOptions& options, const DupesResults& results, const DupesOutput& output,
+                bool* created) {
+    bool plainFile = false;
+    std::FILE* page = create_text_file(options.pagePath, &plainFile, options.pageNoFollow);
+    *created = page != nullptr;
+    if (page == nullptr) {
+        output.message(
+            format_text("Error: cannot create results file \"%s\"", options.pagePath.c_str()));
+        return false;
+    }
+    if (plainFile) {
+        place_tiles_beside(options.pagePath, options.tileFolder);
+    }
+    const TextWriter write = [page](const std::string& text) {
+        std::fwrite(text.data(), 1, text.size(), page);
+    };
+    tell_dupes_report({page_report_sink(write)}, results);
+    const bool written = std::ferror(page) == 0;
+    if (std::fclose(page) != 0 || !written) {
+        output.message(
+            format_text("Error: cannot write results file \"%s\"", options.pagePath.c_str()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int run_dupes(Frontend* frontend, const DupesOptions& options, const DupesOutput& output) {
     WalkRules root;
     root.rootMayBeFile = options.walk.rootMayBeFile;
     if (options.folder.empty() || !is_walk_root(options.folder, root)) {
-        std::fprintf(errors, "Error: folder not found: \"%s\"\n", options.folder.c_str());
+        output.message(format_text("Error: folder not found: \"%s\"", options.folder.c_str()));
         return 2;
     }
     LevelCatalog catalog;
     const WalkOutcome walk = build_catalog(
         frontend, options.folder, catalog,
-        [errors](const std::string& what) { std::fprintf(errors, "Skipped: %s\n", what.c_str()); },
-        options.walk);
+        [&output](const std::string& what) { output.message("Skipped: " + what); }, options.walk);
     for (const PassedOver& passed : walk.passedOver) {
-        std::fprintf(errors, "boxhound: passed over %s\n", passed_over_text(passed).c_str());
+        output.message("boxhound: passed over " + passed_over_text(passed));
     }
-    if (!walk.complete && walk.passedOver.empty()) {
-        std::fprintf(errors, "%s; the report covers the levels read before it\n",
-                     walk.message.c_str());
+    if (!walk.complete && walk.passedOver.empty() && !stop_asked(options)) {
+        output.message(walk.message + "; the report covers the levels read before it");
     }
     DuplicateGroups groups = group_identical_levels(catalog);
-    if (options.similar > 0) {
-        find_near_duplicates(catalog, options.similar, groups);
+    NearSearchOutcome near;
+    if (options.similar > 0 && !stop_asked(options)) {
+        near = find_near_duplicates(catalog, options.similar, groups, options.walk.stop);
+        if (near.tooManyPairs) {
+            output.message(format_text(
+                "boxhound: more than %llu pairs of levels are alike at %d%%: too many to group; "
+                "the near duplicates are left out. Narrow the search: a higher --similar, or a "
+                "smaller folder",
+                static_cast<unsigned long long>(maxNearPairs), options.similar));
+        }
     }
 
     DupesResults results;
@@ -38,18 +84,21 @@ int run_dupes(Frontend* frontend, const DupesOptions& options, FILE* out, FILE* 
     results.groups = &groups;
     results.walk = &walk;
     results.similar = options.similar;
-    tell_dupes_report({options.json ? json_report_sink(out) : text_report_sink(out)}, results);
-    std::fflush(out);
+    results.tooManyPairs = near.tooManyPairs;
+    results.stop = options.walk.stop;
+    const DupesSink report =
+        options.json ? json_report_sink(output.report) : text_report_sink(output.report);
+    const bool stopped = tell_dupes_report({report}, results);
+    bool pageFailed = false;
     if (!options.pagePath.empty()) {
-        FILE* page = std::fopen(options.pagePath.c_str(), "w");
-        if (page == nullptr) {
-            std::fprintf(errors, "Error: cannot create results file \"%s\"\n",
-                         options.pagePath.c_str());
-        } else {
-            tell_dupes_report({page_report_sink(page)}, results);
-            std::fclose(page);
+        bool created = false;
+        pageFailed = !write_page(options, results, output, &created) && created;
+        if (created && !pageFailed) {
             open_with_system_handler(options.pagePath);
         }
     }
-    return walk.complete ? 0 : 1;
+    if (stopped) {
+        return pageFailed ? 1 : 0;
+    }
+    return walk.complete && !near.tooManyPairs && !pageFailed ? 0 : 1;
 }

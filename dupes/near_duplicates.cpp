@@ -3,6 +3,7 @@
 #include "dupes/near_duplicates.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -146,30 +147,32 @@ unsigned orientations_to_try(const Form& pattern, const Form& other, double requ
     return mask;
 }
 
-// A pair found alike: the pattern form, the other form, and how they compared.
+// A pair found alike: the pattern form and the other form. How they compared is worked out
+// again for the pairs that link a group's members: keeping it for every pair took memory that
+// grew with the square of the levels.
 struct Link {
     uint32_t pattern;
     uint32_t other;
-    LevelComparison comparison;
 };
 
-// The member for form `form` of a link, seen from the other side.
-GroupMember linked_member(const std::vector<Form>& forms, const Link& link, uint32_t form,
-                          int32_t partner) {
+// The member for form `form` of a link, seen from the other side, with the comparison of the
+// link's two forms.
+GroupMember linked_member(const std::vector<Form>& forms, const Link& link,
+                          const LevelComparison& comparison, uint32_t form, int32_t partner) {
     GroupMember member;
     member.level = forms[form].level;
     member.partner = partner;
-    member.percentage = link.comparison.percentage;
+    member.percentage = comparison.percentage;
     const bool isPattern = link.pattern == form;
     const Form& here = forms[form];
     const Form& there = forms[isPattern ? link.other : link.pattern];
     member.sameSize = here.cells == there.cells;
     // The orientation that turns the partner onto this member.
     member.orientation =
-        isPattern ? orientations[link.comparison.orientation].inverse : link.comparison.orientation;
+        isPattern ? orientations[comparison.orientation].inverse : comparison.orientation;
     const Form& patternForm = forms[link.pattern];
     const Form& otherForm = forms[link.other];
-    for (const ComparedCell& cell : link.comparison.differences) {
+    for (const ComparedCell& cell : comparison.differences) {
         const int32_t patternRow = cell.patternRow + patternForm.originRow;
         const int32_t patternCol = cell.patternCol + patternForm.originCol;
         const int32_t otherRow = cell.levelRow + otherForm.originRow;
@@ -184,6 +187,23 @@ GroupMember linked_member(const std::vector<Form>& forms, const Link& link, uint
         member.differences.push_back(difference);
     }
     return member;
+}
+
+// The pattern cells that must match for `pattern` to be alike at `percentage` per cent.
+double required_cells(const Form& pattern, int percentage) {
+    return static_cast<double>(percentage) / 100.0 * static_cast<double>(pattern.cells);
+}
+
+// How the two forms of `link` compare, as find_links found them alike.
+LevelComparison compare_link(const std::vector<Form>& forms, const Link& link, int percentage) {
+    const Form& pattern = forms[link.pattern];
+    const Form& other = forms[link.other];
+    CompiledPattern compiled = whole_level_pattern(pattern.grid, percentage);
+    LevelComparison comparison;
+    compare_levels(compiled, other.grid,
+                   orientations_to_try(pattern, other, required_cells(pattern, percentage)),
+                   &comparison);
+    return comparison;
 }
 
 // The forms by box count, each block by cells and, of equal counts, the one read last first.
@@ -215,16 +235,31 @@ Blocks make_blocks(const std::vector<Form>& forms) {
     return blocks;
 }
 
+// What the processors share while they look for pairs: how many they found, and whether to
+// give up (too many pairs, or a stop was asked for).
+struct PairSearch {
+    std::atomic<uint64_t> found{0};
+    std::atomic<int> tooMany{0};
+    const std::atomic<int>* stop = nullptr;
+    uint64_t mostPairs = maxNearPairs;
+
+    bool ends() const {
+        return tooMany.load(std::memory_order_relaxed) != 0 ||
+               (stop != nullptr && stop->load(std::memory_order_relaxed) != 0);
+    }
+};
+
 // The pairs found alike with the forms first, first + step, first + 2 step, ... as patterns.
 // Every pair of box counts at most one apart is tried once: the pattern is the form that comes
-// later in the block order (more cells; of equal counts, the one read first).
+// later in the block order (more cells; of equal counts, the one read first). Gives up once the
+// processors have found more than search.mostPairs pairs together, or a stop is asked for.
 std::vector<Link> find_links(const std::vector<Form>& forms, const Blocks& blocks, int percentage,
-                             uint32_t first, uint32_t step) {
+                             uint32_t first, uint32_t step, PairSearch& search) {
     std::vector<Link> links;
-    for (uint32_t patternIndex = first; patternIndex < forms.size(); patternIndex += step) {
+    for (uint32_t patternIndex = first; patternIndex < forms.size() && !search.ends();
+         patternIndex += step) {
         const Form& pattern = forms[patternIndex];
-        const double required =
-            static_cast<double>(percentage) / 100.0 * static_cast<double>(pattern.cells);
+        const double required = required_cells(pattern, percentage);
         CompiledPattern compiled;
         bool made = false;
         for (int32_t boxes = std::max(0, pattern.boxes - 1);
@@ -253,9 +288,14 @@ std::vector<Link> find_links(const std::vector<Form>& forms, const Blocks& block
                     compiled = whole_level_pattern(pattern.grid, percentage);
                     made = true;
                 }
-                Link link{patternIndex, block[end], LevelComparison()};
-                if (compare_levels(compiled, candidate.grid, mask, &link.comparison)) {
-                    links.push_back(std::move(link));
+                LevelComparison comparison;
+                if (compare_levels(compiled, candidate.grid, mask, &comparison)) {
+                    links.push_back({patternIndex, block[end]});
+                    if (search.found.fetch_add(1, std::memory_order_relaxed) + 1 >
+                        search.mostPairs) {
+                        search.tooMany = 1;
+                        return links;
+                    }
                 }
             }
         }
@@ -270,17 +310,20 @@ struct LinkShare {
     int percentage;
     uint32_t share;
     uint32_t shares;
+    PairSearch* search;
     std::vector<Link>* found;
 };
 
 void find_share(void* linkShare) {
     const LinkShare& s = *static_cast<const LinkShare*>(linkShare);
-    *s.found = find_links(*s.forms, *s.blocks, s.percentage, s.share, s.shares);
+    *s.found = find_links(*s.forms, *s.blocks, s.percentage, s.share, s.shares, *s.search);
 }
 
 }  // namespace
 
-void find_near_duplicates(const LevelCatalog& catalog, int percentage, DuplicateGroups& groups) {
+NearSearchOutcome find_near_duplicates(const LevelCatalog& catalog, int percentage,
+                                       DuplicateGroups& groups, const std::atomic<int>* stop,
+                                       uint64_t mostPairs) {
     std::vector<Form> forms;
     forms.reserve(groups.uniqueFirsts.size());
     for (uint32_t index : groups.uniqueFirsts) {
@@ -290,11 +333,14 @@ void find_near_duplicates(const LevelCatalog& catalog, int percentage, Duplicate
 
     // The patterns are shared out among the processors, each finding its pairs on its own; a
     // share whose thread cannot be started is found on this one.
+    PairSearch search;
+    search.stop = stop;
+    search.mostPairs = mostPairs;
     const uint32_t workers = std::min(8u, processor_count());
     std::vector<std::vector<Link>> found(workers);
     std::vector<LinkShare> shares;
     for (uint32_t w = 0; w < workers; w++) {
-        shares.push_back({&forms, &blocks, percentage, w, workers, &found[w]});
+        shares.push_back({&forms, &blocks, percentage, w, workers, &search, &found[w]});
     }
     std::vector<Thread> threads(workers);
     std::vector<bool> started(workers, false);
@@ -311,25 +357,48 @@ void find_near_duplicates(const LevelCatalog& catalog, int percentage, Duplicate
             join_thread(threads[w]);
         }
     }
+    NearSearchOutcome outcome;
+    outcome.tooManyPairs = search.tooMany != 0;
+    outcome.stopped = !outcome.tooManyPairs && stop != nullptr && *stop != 0;
+    if (outcome.tooManyPairs || outcome.stopped) {
+        for (Form& form : forms) {
+            free_level(form.grid);
+        }
+        return outcome;
+    }
     std::vector<Link> links;
+    links.reserve(search.found.load());
     for (std::vector<Link>& share : found) {
-        std::move(share.begin(), share.end(), std::back_inserter(links));
+        links.insert(links.end(), share.begin(), share.end());
+        std::vector<Link>().swap(share);
     }
     std::sort(links.begin(), links.end(), [](const Link& a, const Link& b) {
         return a.pattern != b.pattern ? a.pattern < b.pattern : a.other < b.other;
     });
 
+    // The links of each form, in the order of the sorted pairs: form f's are
+    // linkOf[firstLink[f]] up to linkOf[firstLink[f + 1]].
+    std::vector<uint32_t> firstLink(forms.size() + 1, 0);
+    for (const Link& link : links) {
+        firstLink[link.pattern + 1]++;
+        firstLink[link.other + 1]++;
+    }
+    for (std::size_t f = 0; f < forms.size(); f++) {
+        firstLink[f + 1] += firstLink[f];
+    }
+    std::vector<uint32_t> linkOf(firstLink.back());
+    std::vector<uint32_t> filled(firstLink.begin(), firstLink.end() - 1);
+    for (uint32_t i = 0; i < links.size(); i++) {
+        linkOf[filled[links[i].pattern]++] = i;
+        linkOf[filled[links[i].other]++] = i;
+    }
+
     // Link the pairs into sets; each set becomes a group, grown from its first read level along
     // the pairs found, each member linked to the one it was found alike to.
-    std::vector<std::vector<uint32_t>> linksOf(forms.size());
-    for (uint32_t i = 0; i < links.size(); i++) {
-        linksOf[links[i].pattern].push_back(i);
-        linksOf[links[i].other].push_back(i);
-    }
     std::vector<bool> placed(forms.size(), false);
     // uniqueFirsts are in reading order, so the first form met of each set is its first read.
     for (uint32_t start = 0; start < forms.size(); start++) {
-        if (placed[start] || linksOf[start].empty()) {
+        if (placed[start] || firstLink[start] == firstLink[start + 1]) {
             continue;
         }
         DuplicateGroup group;
@@ -343,14 +412,16 @@ void find_near_duplicates(const LevelCatalog& catalog, int percentage, Duplicate
         std::vector<uint32_t> memberForms = {start};
         for (std::size_t next = 0; next < memberForms.size(); next++) {
             const uint32_t form = memberForms[next];
-            for (uint32_t linkIndex : linksOf[form]) {
-                const Link& link = links[linkIndex];
+            for (uint32_t at = firstLink[form]; at < firstLink[form + 1]; at++) {
+                const Link& link = links[linkOf[at]];
                 const uint32_t other = link.pattern == form ? link.other : link.pattern;
                 if (placed[other]) {
                     continue;
                 }
                 placed[other] = true;
-                GroupMember member = linked_member(forms, link, other, static_cast<int32_t>(next));
+                GroupMember member =
+                    linked_member(forms, link, compare_link(forms, link, percentage), other,
+                                  static_cast<int32_t>(next));
                 member.standsFor = groups.uniqueFirstGroups[other];
                 group.members.push_back(std::move(member));
                 memberForms.push_back(other);
@@ -361,4 +432,5 @@ void find_near_duplicates(const LevelCatalog& catalog, int percentage, Duplicate
     for (Form& form : forms) {
         free_level(form.grid);
     }
+    return outcome;
 }

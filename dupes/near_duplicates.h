@@ -2,8 +2,22 @@
 // tier of duplicates.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "dupes/duplicate_groups.h"
 #include "dupes/level_catalog.h"
+
+// The most pairs of near duplicates a run keeps.
+constexpr uint64_t maxNearPairs = 25000000;
+
+// How the search for near duplicates ended, when it made no group.
+struct NearSearchOutcome {
+    // More than maxNearPairs pairs were alike.
+    bool tooManyPairs = false;
+    // A stop was asked for.
+    bool stopped = false;
+};
 
 // Compares the first level read of every Unique-Id (groups.uniqueFirsts) with the others of
 // about the same size and box count (at most one box more or fewer), and appends a tier-4 group
@@ -20,4 +34,13 @@
 // orientation is passed over when its overlap with the other is too small, or when for every
 // row offset (or every column offset) the counts of the facing rows (columns) leave too few
 // cells that may match.
-void find_near_duplicates(const LevelCatalog& catalog, int percentage, DuplicateGroups& groups);
+//
+// The pairs found are kept as two level numbers each, and the comparison of a pair is worked out
+// again for the pairs that link the members of a group. More than maxNearPairs pairs would take
+// more memory than a run should (a few hundred megabytes): then no group is made, and the
+// outcome says so. The search also gives up, making no group, once `stop` (when given) is set.
+// `mostPairs` is maxNearPairs but where a test asks for fewer.
+NearSearchOutcome find_near_duplicates(const LevelCatalog& catalog, int percentage,
+                                       DuplicateGroups& groups,
+                                       const std::atomic<int>* stop = nullptr,
+                                       uint64_t mostPairs = maxNearPairs);

@@ -42,6 +42,9 @@ struct RunRequest {
     // names are kept (ending with the path separator): they are copied beside the page.
     std::string resultsPath;
     std::string tileFolder;
+    // The page is not written through a link at resultsPath (the default page, in a folder where
+    // someone might plant one); a page the user names may be a link.
+    bool resultsNoFollow = false;
     // Mark on the results page where the pattern lies in each matched level (the command
     // line's --mark; not a user option of the window).
     bool markMatches = false;

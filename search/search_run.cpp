@@ -10,9 +10,9 @@
 #include "base/output.h"
 #include "report/page_sink.h"
 #include "report/pane_sink.h"
+#include "report/results_tiles.h"
 #include "search/file_search.h"
 #include "search/read_ahead.h"
-#include "search/results_tiles.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ namespace {
 std::FILE* open_results_page(const RunRequest& request, std::vector<FileIdentity>& ownFiles) {
     const std::string& path = request.resultsPath;
     bool plainFile = false;
-    std::FILE* file = create_text_file(path, &plainFile);
+    std::FILE* file = create_text_file(path, &plainFile, request.resultsNoFollow);
     if (file == nullptr) {
         output_printf(request.frontend, "Error: cannot create results file \"%s\"\r\n",
                       path.c_str());

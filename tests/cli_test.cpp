@@ -620,6 +620,157 @@ TEST(CommandLineTest, ResultsPageFailuresAreReportedAndTilesGoBesideThePageOnly)
     }
 }
 
+// An installed program writes its default pages in the user's cache folder: never through a
+// link someone planted there (the page, or a tile picture it would copy), and not at all in a
+// cache folder that others may write in (--results still works). --dupes writes its own page,
+// with its tiles beside it.
+TEST(CommandLineTest, CacheFolderIsTheUsersAloneAndLinksInItAreNotFollowed) {
+    // An installed layout: the program in PREFIX/bin, its tiles in PREFIX/share/boxhound.
+    const std::string prefix = make_temp_folder();
+    const std::string data = prefix + "/share/boxhound/";
+    ASSERT_EQ(std::system(("mkdir -p '" + prefix + "/bin' '" + data + "' && cp '" +
+                           BOXHOUND_PROGRAM + "' '" + prefix + "/bin/' && cp '" +
+                           std::string(BOXHOUND_SOURCES) + "'/assets/tiles/*.png '" + data + "'")
+                              .c_str()),
+              0);
+    const std::string program = prefix + "/bin/boxhound";
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    const std::string cache = make_temp_folder();
+    const std::string pages = cache + "/boxhound";
+    ASSERT_EQ(mkdir(pages.c_str(), 0700), 0);
+    const std::string victim = make_temp_folder() + "/victim";
+    write_file(victim, "keep me");
+    ASSERT_EQ(symlink(victim.c_str(), (pages + "/output.html").c_str()), 0);
+    const std::string planted = make_temp_folder() + "/planted.png";
+    ASSERT_EQ(symlink(planted.c_str(), (pages + "/p_wall.png").c_str()), 0);
+    const auto run = [&](const std::string& arguments) {
+        const std::string command = "XDG_CACHE_HOME='" + cache + "' '" + program + "' " +
+                                    arguments + " '" + folder + "' >'" + cache + "/out' 2>'" +
+                                    cache + "/err'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+
+    EXPECT_EQ(run("-p '$.'"), 0);
+    EXPECT_EQ(read_file(victim), "keep me");
+    EXPECT_NE(read_file(cache + "/out")
+                  .find("Error: cannot create results file \"" + pages + "/output.html\""),
+              std::string::npos);
+    struct stat status;
+    EXPECT_NE(lstat(planted.c_str(), &status), 0) << "a tile was written through the link";
+
+    EXPECT_EQ(run("--dupes"), 0);
+    EXPECT_NE(read_file(pages + "/dupes.html").find("</body></html>"), std::string::npos);
+    EXPECT_EQ(read_file(pages + "/p_floor.png").compare(1, 3, "PNG"), 0);
+    EXPECT_EQ(read_file(victim), "keep me");
+    EXPECT_NE(lstat(planted.c_str(), &status), 0);
+
+    ASSERT_EQ(chmod(pages.c_str(), 0777), 0);
+    EXPECT_EQ(run("-p '$.'"), 2);
+    EXPECT_NE(read_file(cache + "/err").find("others may write in the folder \"" + pages + "\""),
+              std::string::npos)
+        << read_file(cache + "/err");
+    EXPECT_EQ(run("-p '$.' --results '" + cache + "/mine.html'"), 0);
+    EXPECT_EQ(run("-p '$.' --no-html"), 0);
+    EXPECT_EQ(folder_trust_problem(pages, getuid()),
+              "others may write in the folder \"" + pages + "\"");
+    EXPECT_EQ(folder_trust_problem(pages + "/output.html", getuid()),
+              "the folder \"" + pages + "/output.html\" is a link");
+}
+
+// Every write to standard output that fails is said, with exit status 1, for the search and the
+// duplicate finder, in text and in JSON; a reader that goes away is no failure. The duplicate
+// finder's page is checked as the search's is.
+TEST(CommandLineTest, FailedWritesAreSaid) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room + "\n" + room);
+    const std::string program = BOXHOUND_PROGRAM;
+    const auto run = [&](const std::string& arguments, const std::string& to) {
+        const std::string command = "'" + program + "' " + arguments + " '" + folder + "' " + to +
+                                    " 2>'" + folder + "/err'";
+        const int status = std::system(("bash -c \"" + command + "\"").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const char* arguments : {"--no-html -p '$.'", "--no-html --json -p '$.'",
+                                  "--no-html --dupes", "--no-html --dupes --json"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(run(arguments, ">/dev/full"), 1);
+        EXPECT_EQ(read_file(folder + "/err"),
+                  "boxhound: cannot write standard output: No space left on device\n");
+        EXPECT_EQ(run(arguments, "| head -c 1 >/dev/null; exit \\${PIPESTATUS[0]}"), 0);
+        EXPECT_EQ(read_file(folder + "/err"), "");
+    }
+    EXPECT_EQ(run("--dupes --results /dev/full", ">/dev/null"), 1);
+    EXPECT_EQ(read_file(folder + "/err"), "Error: cannot write results file \"/dev/full\"\n");
+}
+
+// The duplicate finder keeps to its memory: the JSON report of a group of 300,000 copies of one
+// level is written member by member (it took 0.8 GB held whole), in a 400 MB address space; and
+// running out of memory anywhere is the program's own end, status 1 with its message, never an
+// abort. (The address-space limit does not go with AddressSanitizer's shadow memory.)
+TEST(CommandLine, DupesKeepsToItsMemoryAndEndsCleanlyWithoutIt) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a limit on the address space does not go with the sanitizers";
+#endif
+    const std::string folder = make_temp_folder();
+    {
+        const std::string level = "###\n#@#\n#$#\n#.#\n###\n\n";
+        std::string copies;
+        copies.reserve(level.size() * 300000);
+        for (int i = 0; i < 300000; i++) {
+            copies += level;
+        }
+        write_file(folder + "/copies.txt", copies);
+    }
+    const auto run = [&](const std::string& limit) {
+        const std::string command = "bash -c \"ulimit -v " + limit + "; '" +
+                                    std::string(BOXHOUND_PROGRAM) + "' --dupes --json --no-html '" +
+                                    folder + "' >'" + folder + "/out' 2>'" + folder + "/err'\"";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run("400000"), 0) << read_file(folder + "/err");
+    const std::string out = read_file(folder + "/out");
+    EXPECT_EQ(out.rfind("{\"group\":1,\"members\":[{", 0), 0u);
+    EXPECT_NE(out.find("\"duplicates\":299999,\"groups\":1,\"tier\":1"), std::string::npos);
+
+    EXPECT_EQ(run("40000"), 1);
+    EXPECT_EQ(read_file(folder + "/err"), "Error in allocating memory.\n");
+}
+
+// Ctrl-C stops the duplicate finder as it stops a search: the report ends after the group in
+// hand with whole lines, says it was stopped, and the exit status is 0.
+TEST(CommandLine, InterruptStopsTheDuplicateFinderBetweenGroups) {
+    const std::string folder = make_temp_folder();
+    std::string levels;
+    // 20,000 different levels, each twice: as many groups.
+    for (int box = 0; box < 200; box++) {
+        for (int goal = 0; goal < 100; goal++) {
+            std::string rows[4] = {std::string(22, '#'), "#" + std::string(20, ' ') + "#",
+                                   "#" + std::string(20, ' ') + "#", std::string(22, '#')};
+            rows[1][1 + box % 20] = '$';
+            rows[2][1 + goal % 20] = '.';
+            rows[1 + (box / 20) % 2][1 + (goal + box) % 20] = '@';
+            std::string level;
+            for (const std::string& row : rows) {
+                level += row + "\n";
+            }
+            levels += level + "\n" + level + "\n";
+        }
+    }
+    write_file(folder + "/levels.txt", levels);
+    const ProgramRun run = run_boxhound({"--dupes", "--no-html", folder}, "", 100000);
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(run.out.back(), '\n');
+    const std::string stopped =
+        "\nThe run was stopped: the report covers the levels read and grouped before.\nlevels "
+        "read:";
+    EXPECT_NE(run.out.find(stopped), std::string::npos) << run.out.substr(run.out.size() - 500);
+    EXPECT_LT(run.out.size(), 3000000u) << "the report was not cut short";
+}
+
 TEST(TerminalTextTest, ControlCharactersAreEscaped) {
     struct Case {
         std::string text;
@@ -715,6 +866,14 @@ TEST(CommandLineTest, FileNamesCannotDriveTheTerminal) {
     EXPECT_NE(piped.out.find("\"" + folder + "/" + name + "\"\r\n(Level 1 in the file.)"),
               std::string::npos);
     EXPECT_NE(piped.err.find("of file \"" + folder + "/" + name + "\""), std::string::npos);
+
+    // The duplicate finder's report and messages the same way.
+    const std::string shownDupes = run_on_terminal({"--dupes", "--no-html", folder}, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(shownDupes.find("of file \"" + folder + "/" + shownName + "\""), std::string::npos)
+        << shownDupes;
+    EXPECT_EQ(shownDupes.find("\x07"), std::string::npos) << shownDupes;
+    EXPECT_EQ(shownDupes.find("\x1b"), std::string::npos) << shownDupes;
 }
 
 TEST(CommandLineTest, LinksPipesAndDevicesAreNotSearched) {

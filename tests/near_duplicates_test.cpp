@@ -2,6 +2,8 @@
 // are exactly those that comparing every pair with the matcher finds.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <numeric>
 #include <random>
@@ -186,6 +188,30 @@ TEST(NearDuplicates, FiltersLoseNoPairTheMatcherWouldFind) {
         EXPECT_FALSE(expected.empty());
         EXPECT_EQ(found, expected);
     }
+}
+
+// More pairs than a run keeps, or a stop: no near-duplicate group at all, and the outcome says
+// why; the groups of the other tiers stay.
+TEST(NearDuplicates, TooManyPairsOrAStopMakeNoGroup) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt",
+               "##########\n#@ $  .  #\n#  $  .  #\n#        #\n##########\n\n"
+               "##########\n#@  $ .  #\n#  $  .  #\n#        #\n##########\n\n"
+               "##########\n#@  $ .  #\n#   $ .  #\n#        #\n##########\n");
+    LevelCatalog catalog;
+    build_catalog(nullptr, folder, catalog, [](const std::string&) {});
+    DuplicateGroups groups = group_identical_levels(catalog);
+    NearSearchOutcome outcome = find_near_duplicates(catalog, 95, groups, nullptr, 1);
+    EXPECT_TRUE(outcome.tooManyPairs);
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_TRUE(groups.groups.empty());
+    const std::atomic<int> stop{1};
+    outcome = find_near_duplicates(catalog, 95, groups, &stop);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_TRUE(groups.groups.empty());
+    outcome = find_near_duplicates(catalog, 95, groups, nullptr, 2);
+    EXPECT_FALSE(outcome.tooManyPairs);
+    EXPECT_EQ(groups.groups.size(), 1u);
 }
 
 TEST(NearDuplicates, EachMemberIsLinkedToAnEarlierOneWithItsDifferences) {

@@ -59,9 +59,11 @@ void close_plain_file(PlainFile& file) {
     }
 }
 
-std::FILE* create_text_file(const std::string& path, bool* plainFile) {
-    const int fd =
-        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+std::FILE* create_text_file(const std::string& path, bool* plainFile, bool noFollow) {
+    const int fd = open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                            (noFollow ? O_NOFOLLOW : 0),
+                        0666);
     if (fd < 0) {
         return nullptr;
     }
@@ -70,6 +72,11 @@ std::FILE* create_text_file(const std::string& path, bool* plainFile) {
     // A named pipe or a device is written with waits, as any program writes it.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return stream_of(fd, "w");
+}
+
+std::FILE* create_new_file(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return fd < 0 ? nullptr : stream_of(fd, "wb");
 }
 
 bool file_identity(const std::string& path, FileIdentity& identity) {

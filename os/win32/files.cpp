@@ -1,6 +1,7 @@
 // files.cpp: opening plain files and telling files apart on Windows.
 #include <windows.h>
 // After windows.h, which it needs:
+#include <fcntl.h>
 #include <io.h>
 
 #include "base/os.h"
@@ -41,11 +42,30 @@ void close_plain_file(PlainFile& file) {
     }
 }
 
-std::FILE* create_text_file(const std::string& path, bool* plainFile) {
+std::FILE* create_text_file(const std::string& path, bool* plainFile, bool) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file != nullptr) {
         const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
         *plainFile = GetFileType(handle) == FILE_TYPE_DISK;
+    }
+    return file;
+}
+
+std::FILE* create_new_file(const std::string& path) {
+    // CREATE_NEW fails where anything has the name already.
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "wb");
+    if (file == nullptr) {
+        _close(fd);
     }
     return file;
 }

@@ -1,6 +1,6 @@
 // results_tiles.cpp: copies the results page's tile pictures from the program's folder to the
 // folder of the page, when they are not there already.
-#include "search/results_tiles.h"
+#include "report/results_tiles.h"
 
 #include <cstdio>
 
@@ -28,7 +28,8 @@ void copy_file(const std::string& from, const std::string& to) {
     if (in == nullptr) {
         return;
     }
-    std::FILE* out = std::fopen(to.c_str(), "wb");
+    // Made new, never through a link someone left in the page's folder.
+    std::FILE* out = create_new_file(to);
     if (out != nullptr) {
         char buffer[8192];
         std::size_t count;
