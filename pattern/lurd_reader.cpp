@@ -149,7 +149,8 @@ LurdResult read_lurd_pattern(const LineSource& text, const SearchOptions& option
         paneText += output_format("LURD string is longer than %d moves.\r\n",
                                   static_cast<int>(maxLurdMoves));
         if (problem != nullptr) {
-            *problem = format_text("the string holds %zu moves, more than %d", moves.size(),
+            *problem = format_text("the string holds %llu moves, more than %d",
+                                   static_cast<unsigned long long>(moves.size()),
                                    static_cast<int>(maxLurdMoves));
         }
         return lurdRefused;
