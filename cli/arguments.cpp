@@ -148,6 +148,14 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
             commandLine.dupes = true;
         } else if (name == "--keep-going" && !hasInlineValue) {
             commandLine.keepGoing = true;
+        } else if (name == "--library") {
+            if (!take_value(commandLine.libraryPath) || commandLine.libraryPath.empty()) {
+                if (error.empty()) {
+                    error = "option '--library' needs a file or a folder";
+                }
+                return false;
+            }
+            commandLine.libraryGiven = true;
         } else if (name == "--similar") {
             std::string value;
             if (!take_value(value)) {
@@ -177,7 +185,7 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
         return true;
     }
     if (commandLine.dupes) {
-        if (commandLine.patternGiven) {
+        if (commandLine.patternGiven || commandLine.libraryGiven) {
             error = "--dupes takes no pattern";
             return false;
         }
@@ -191,12 +199,16 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
         error = "--similar goes with --dupes";
         return false;
     }
+    if (commandLine.libraryGiven && commandLine.patternGiven) {
+        error = "give either a pattern (-p TEXT or -f FILE) or a library (--library), not both";
+        return false;
+    }
     if (patternSources > 1) {
         error = "give the pattern once: either -p TEXT or -f FILE";
         return false;
     }
-    if (!commandLine.patternGiven) {
-        error = "no pattern given: use -p TEXT or -f FILE";
+    if (!commandLine.patternGiven && !commandLine.libraryGiven) {
+        error = "no pattern given: use -p TEXT or -f FILE (or --library FILE|FOLDER)";
         return false;
     }
     if (!commandLine.folderGiven) {

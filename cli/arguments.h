@@ -41,6 +41,9 @@ struct CommandLine {
     int32_t similar = 0;
     // --keep-going: a row error passes over only the level it is in, and the run goes on.
     bool keepGoing = false;
+    // --library FILE|FOLDER: search a library of named patterns instead of one pattern.
+    std::string libraryPath;
+    bool libraryGiven = false;
     // The user's options, from their defaults.
     SearchOptions options = default_search_options();
     // How the search does its work: the command line reads the files ahead on a second thread

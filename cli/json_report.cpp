@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/options.h"
 #include "cli/console.h"
@@ -19,8 +21,8 @@ using Json = nlohmann::ordered_json;
 // What the report holds during a run: the last reported level, until the lines shown after it
 // are known (at the next level or the end of its file), and the invalid levels reported.
 struct JsonReport {
-    Json held;
-    bool holds = false;
+    // One object a reported level; in a library search, one a pattern found in it.
+    std::vector<Json> held;
     int64_t invalidReported = 0;
 };
 
@@ -54,7 +56,10 @@ void run_begins(void*, const RunHeading& heading) {
     Json object;
     object["type"] = "search";
     object["folder"] = *heading.folder;
-    object["pattern"] = grid_rows(heading.pattern);
+    object["pattern"] = heading.pattern != nullptr ? grid_rows(heading.pattern) : Json(nullptr);
+    if (heading.libraryNames != nullptr) {
+        object["library"] = *heading.libraryNames;
+    }
     object["moves"] = heading.moves != nullptr ? Json(*heading.moves) : Json(nullptr);
     object["movesOneCase"] = heading.movesOneCase;
     object["countedCells"] = heading.countedCells;
@@ -70,9 +75,28 @@ void run_begins(void*, const RunHeading& heading) {
 
 // Writes the held level, when there is one.
 void pass_on_held() {
-    if (jsonReport.holds) {
-        jsonReport.holds = false;
-        write_object(jsonReport.held);
+    for (const Json& object : jsonReport.held) {
+        write_object(object);
+    }
+    jsonReport.held.clear();
+}
+
+// The fields of a match: its placement, and for a move string the verdict.
+void put_match(Json& object, const MatchResult& match, double percentage, bool fromMoves,
+               bool solves) {
+    object["lines"] = Json::array();
+    object["matchedCount"] = match.matchedCount;
+    object["percentage"] = as_printed(percentage);
+    object["orientation"] = match.variant;
+    object["orientationName"] = orientation_name(match.variant);
+    object["window"] = {{"top", match.levelRow},
+                        {"left", match.levelCol},
+                        {"rows", match.rows},
+                        {"cols", match.cols},
+                        {"patternTop", match.patternRow},
+                        {"patternLeft", match.patternCol}};
+    if (fromMoves) {
+        object["solves"] = solves;
     }
 }
 
@@ -85,6 +109,21 @@ std::string without_line_end(std::string text) {
 
 void level_reported(void*, const LevelReport& level) {
     pass_on_held();
+    if (level.hits != nullptr) {
+        for (const PatternHit& hit : *level.hits) {
+            Json object;
+            object["type"] = "match";
+            object["pattern"] = hit.name;
+            object["file"] = level.path;
+            object["firstLine"] = level.firstLine;
+            object["lastLine"] = level.lastLine;
+            object["level"] = level.levelNumber;
+            object["rows"] = grid_rows(hit.level);
+            put_match(object, hit.match, hit.percentage, hit.fromMoves, hit.solves);
+            jsonReport.held.push_back(std::move(object));
+        }
+        return;
+    }
     const bool invalid = level.invalidReason != nullptr;
     Json object;
     object["type"] = invalid ? "invalid" : "match";
@@ -97,29 +136,16 @@ void level_reported(void*, const LevelReport& level) {
         jsonReport.invalidReported++;
         object["reason"] = without_line_end(level.invalidReason);
     } else {
-        const MatchResult& match = level.match;
-        object["lines"] = Json::array();
-        object["matchedCount"] = match.matchedCount;
-        object["percentage"] = as_printed(level.percentage);
-        object["orientation"] = match.variant;
-        object["orientationName"] = orientation_name(match.variant);
-        object["window"] = {{"top", match.levelRow},
-                            {"left", match.levelCol},
-                            {"rows", match.rows},
-                            {"cols", match.cols},
-                            {"patternTop", match.patternRow},
-                            {"patternLeft", match.patternCol}};
-        if (level.fromMoves) {
-            object["solves"] = level.solves;
-        }
+        put_match(object, level.match, level.percentage, level.fromMoves, level.solves);
     }
-    jsonReport.held = std::move(object);
-    jsonReport.holds = true;
+    jsonReport.held.push_back(std::move(object));
 }
 
 void line_after_match(void*, const char* text) {
-    if (jsonReport.holds) {
-        jsonReport.held["lines"].push_back(without_line_end(text));
+    for (Json& object : jsonReport.held) {
+        if (object.contains("lines")) {
+            object["lines"].push_back(without_line_end(text));
+        }
     }
 }
 
@@ -145,6 +171,16 @@ Json passed_over_object(const PassedOver& passed) {
 
 void run_ends(void*, const RunTotals& totals) {
     pass_on_held();
+    if (totals.patternCounts != nullptr) {
+        for (const PatternCount& count : *totals.patternCounts) {
+            Json object;
+            object["type"] = "count";
+            object["pattern"] = count.name;
+            object["levels"] = count.levels;
+            object["files"] = count.files;
+            write_object(object);
+        }
+    }
     Json object;
     object["type"] = "end";
     object["files"] = totals.filesSearched;

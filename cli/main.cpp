@@ -20,6 +20,7 @@
 #include "cli/arguments.h"
 #include "cli/console.h"
 #include "cli/json_report.h"
+#include "cli/library_files.h"
 #include "cli/pattern_file.h"
 #include "cli/results_location.h"
 #include "cli/usage.h"
@@ -246,6 +247,16 @@ int main(int argc, char** argv) {
         return find_duplicates(commandLine, request);
     }
     request.keepGoing = commandLine.keepGoing;
+    if (commandLine.libraryGiven) {
+        std::vector<LibraryEntry> entries;
+        LibraryProblem problem;
+        if (!read_library_files(commandLine.libraryPath, entries, error)) {
+            return usage_error(error);
+        }
+        if (!compile_library(entries, request.options, request.library, problem)) {
+            return usage_error(library_problem_text(problem));
+        }
+    }
     if (commandLine.json) {
         request.sinks.push_back(json_report_start());
     }

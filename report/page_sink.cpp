@@ -9,12 +9,121 @@
 namespace {
 
 std::FILE* file_of(void* self) { return static_cast<ResultsPage*>(self)->file; }
+ResultsPage& page_of(void* self) { return *static_cast<ResultsPage*>(self); }
 
 void write_text(std::FILE* file, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), file);
 }
 
+// A level's picture as the page shows it: with its marks when there are, after the line that
+// names the placement.
+std::string hit_html(const Level* level, const MatchResult& match, const char* orientationName,
+                     bool partial, const CellMarks* marks) {
+    if (marks == nullptr) {
+        return level_html(level);
+    }
+    return placement_text(orientationName, match.levelRow, match.levelCol, match.rows, match.cols,
+                          partial) +
+           marked_level_html(level, *marks);
+}
+
+// Puts the entries of the level in hand where they are kept.
+void keep_pending(ResultsPage& page) {
+    for (const auto& entry : page.pending) {
+        const std::string& text = entry.second;
+        long long at = 0;
+        if (page.parts != nullptr) {
+            at = static_cast<long long>(std::ftell(page.parts));
+            std::fwrite(text.data(), 1, text.size(), page.parts);
+        } else {
+            at = static_cast<long long>(page.kept.size());
+            page.kept += text;
+        }
+        page.entries[static_cast<std::size_t>(entry.first)].emplace_back(
+            at, static_cast<long long>(text.size()));
+    }
+    page.pending.clear();
+}
+
+void library_level(ResultsPage& page, const LevelReport& report) {
+    keep_pending(page);
+    for (const PatternHit& hit : *report.hits) {
+        page.pending.emplace_back(
+            hit.patternIndex,
+            match_report_text(toPage, hit.match.matchedCount, hit.percentage, report.firstLine,
+                              report.lastLine, report.path, report.levelNumber) +
+                hit_html(hit.level, hit.match, hit.orientationName, hit.partial, hit.marks));
+    }
+}
+
+void run_begins(void* self, const RunHeading& heading) {
+    ResultsPage& page = page_of(self);
+    if (heading.libraryNames == nullptr) {
+        return;
+    }
+    page.library = true;
+    page.entries.assign(heading.libraryNames->size(), {});
+    page.parts = std::tmpfile();
+}
+
+void file_ends(void* self) {
+    if (page_of(self).library) {
+        keep_pending(page_of(self));
+    }
+}
+
+// The end of a library search's page: the counts, each linked to its pattern's part, then the
+// parts.
+void run_ends(void* self, const RunTotals& totals) {
+    ResultsPage& page = page_of(self);
+    if (!page.library || totals.patternCounts == nullptr) {
+        return;
+    }
+    keep_pending(page);
+    std::FILE* file = page.file;
+    std::fputs("<table>\n<tr><th>pattern</th><th>levels</th><th>files</th></tr>\n", file);
+    const std::vector<PatternCount>& counts = *totals.patternCounts;
+    for (std::size_t i = 0; i < counts.size(); i++) {
+        const std::string name = html_escape(counts[i].name.c_str());
+        std::fprintf(
+            file, "<tr><td>%s</td><td>%lld</td><td>%lld</td></tr>\n",
+            counts[i].levels > 0
+                ? ("<a href=\"#pattern-" + std::to_string(i + 1) + "\">" + name + "</a>").c_str()
+                : name.c_str(),
+            static_cast<long long>(counts[i].levels), static_cast<long long>(counts[i].files));
+    }
+    std::fputs("</table>\n", file);
+    std::vector<char> buffer;
+    for (std::size_t i = 0; i < counts.size() && i < page.entries.size(); i++) {
+        if (page.entries[i].empty()) {
+            continue;
+        }
+        std::fprintf(file, "\n<h2 id=\"pattern-%zu\">%s</h2>\n", i + 1,
+                     html_escape(counts[i].name.c_str()).c_str());
+        for (const auto& entry : page.entries[i]) {
+            buffer.resize(static_cast<std::size_t>(entry.second));
+            if (page.parts != nullptr) {
+                std::fseek(page.parts, static_cast<long>(entry.first), SEEK_SET);
+                if (std::fread(buffer.data(), 1, buffer.size(), page.parts) != buffer.size()) {
+                    continue;
+                }
+            } else {
+                page.kept.copy(buffer.data(), buffer.size(), static_cast<std::size_t>(entry.first));
+            }
+            std::fwrite(buffer.data(), 1, buffer.size(), file);
+        }
+    }
+    if (page.parts != nullptr) {
+        std::fclose(page.parts);
+        page.parts = nullptr;
+    }
+}
+
 void level_reported(void* self, const LevelReport& report) {
+    if (report.hits != nullptr) {
+        library_level(page_of(self), report);
+        return;
+    }
     std::FILE* file = file_of(self);
     if (report.invalidReason != nullptr) {
         write_text(file, invalid_level_text(toPage, report.invalidReason, report.firstLine,
@@ -36,7 +145,14 @@ void level_reported(void* self, const LevelReport& report) {
 }
 
 void line_after_match(void* self, const char* text) {
-    write_text(file_of(self), html_escape(text) + "<br>");
+    ResultsPage& page = page_of(self);
+    if (page.library) {
+        for (auto& entry : page.pending) {
+            entry.second += html_escape(text) + "<br>";
+        }
+        return;
+    }
+    write_text(page.file, html_escape(text) + "<br>");
 }
 
 }  // namespace
@@ -51,7 +167,10 @@ void write_page_head(std::FILE* file, bool markMatches) {
 ReportSink page_sink(ResultsPage& page) {
     ReportSink sink;
     sink.self = &page;
+    sink.runBegins = run_begins;
     sink.levelReported = level_reported;
     sink.lineAfterMatch = line_after_match;
+    sink.fileEnds = file_ends;
+    sink.runEnds = run_ends;
     return sink;
 }

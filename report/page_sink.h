@@ -4,12 +4,24 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "report/search_report.h"
 
 // The results page of a run, open for writing.
 struct ResultsPage {
     std::FILE* file = nullptr;
+    // A library search's page is grouped by pattern: each pattern's entries are kept as they come
+    // in `parts` (a temporary file; in `kept` when none could be made), found again by their
+    // place and length, and written pattern by pattern after a table of the counts when the run
+    // ends. `pending` holds the entries of the level in hand until the lines after it are known.
+    bool library = false;
+    std::FILE* parts = nullptr;
+    std::string kept;
+    std::vector<std::vector<std::pair<long long, long long>>> entries;
+    std::vector<std::pair<int, std::string>> pending;
 };
 
 // The heading of a results page: its title, and the legend of the marks when levels are marked.

@@ -9,9 +9,38 @@ namespace {
 
 Frontend* frontend_of(void* self) { return static_cast<Frontend*>(self); }
 
+// A level of a library search: the patterns found in it, where the level is, each pattern's
+// placement, then the level as read.
+std::string library_report_text(const LevelReport& report) {
+    std::string text = "\r\nPatterns found:";
+    for (std::size_t i = 0; i < report.hits->size(); i++) {
+        text += std::string(i == 0 ? " " : ", ") + (*report.hits)[i].name;
+    }
+    text += format_text(
+        "\r\nWe have a matched level from line number %lld to %lld in the file\r\n\"%s\"\r\n"
+        "(Level %lld in the file.)\r\n",
+        static_cast<long long>(report.firstLine), static_cast<long long>(report.lastLine),
+        report.path, static_cast<long long>(report.levelNumber));
+    for (const PatternHit& hit : *report.hits) {
+        text += format_text("%s: matchedCount = %lld, Matched %0.2f%%, %s", hit.name,
+                            static_cast<long long>(hit.match.matchedCount), hit.percentage,
+                            hit.orientationName);
+        if (hit.normalized) {
+            text += ", in the level reduced to its player's area";
+        }
+        if (hit.fromMoves) {
+            text += hit.solves ? "; the moves solve the level" : "; the moves do not solve it";
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
 void level_reported(void* self, const LevelReport& report) {
     Frontend* frontend = frontend_of(self);
-    if (report.invalidReason != nullptr) {
+    if (report.hits != nullptr) {
+        append_output(frontend, library_report_text(report).c_str());
+    } else if (report.invalidReason != nullptr) {
         append_output(frontend, invalid_level_text(toPane, report.invalidReason, report.firstLine,
                                                    report.lastLine, report.path)
                                     .c_str());

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/output.h"
 #include "report/report_text.h"
 #include "report/tiles.h"
 
@@ -33,27 +34,35 @@ void print_level_text(Frontend* frontend, const Level* level) {
     append_output(frontend, level_text(level).c_str());
 }
 
-void print_level_html(FILE* file, const Level* level) {
-    if (file == nullptr) {
-        return;
-    }
-    std::fputs("<br>", file);
+std::string level_html(const Level* level) {
+    std::string text = "<br>";
     for (int32_t r = 0; r < level->rows; r++) {
         for (int32_t c = 0; c < level->cols; c++) {
             const char* tile = tile_file(level->cells[r * level->cols + c]);
             if (tile != nullptr) {
-                std::fprintf(file, "<img src=\"%s\">", tile);
+                text += "<img src=\"";
+                text += tile;
+                text += "\">";
             }
         }
-        std::fputs("<br>\n", file);
+        text += "<br>\n";
     }
-    std::fputs("\n\n<pre>\n\n", file);
+    text += "\n\n<pre>\n\n";
     for (int32_t r = 0; r < level->rows; r++) {
-        std::fwrite(level->cells + static_cast<std::size_t>(r) * level->cols, 1,
-                    static_cast<std::size_t>(level->cols), file);
-        std::fputc('\n', file);
+        text.append(level->cells + static_cast<std::size_t>(r) * level->cols,
+                    static_cast<std::size_t>(level->cols));
+        text += '\n';
     }
-    std::fputs("\n</pre><br>\n", file);
+    text += "\n</pre><br>\n";
+    return text;
+}
+
+void print_level_html(FILE* file, const Level* level) {
+    if (file == nullptr) {
+        return;
+    }
+    const std::string text = level_html(level);
+    std::fwrite(text.data(), 1, text.size(), file);
 }
 
 namespace {
@@ -103,11 +112,8 @@ std::string marked_page_head() {
            "left.</p>\n\n";
 }
 
-void print_marked_level_html(FILE* file, const Level* level, const CellMarks& marks) {
-    if (file == nullptr) {
-        return;
-    }
-    std::fputs("<br>", file);
+std::string marked_level_html(const Level* level, const CellMarks& marks) {
+    std::string text = "<br>";
     for (int32_t r = 0; r < level->rows; r++) {
         for (int32_t c = 0; c < level->cols; c++) {
             const char* tile = tile_file(level->cells[r * level->cols + c]);
@@ -116,26 +122,35 @@ void print_marked_level_html(FILE* file, const Level* level, const CellMarks& ma
             }
             const char* mark = mark_class(mark_of(marks, r, c));
             if (mark != nullptr) {
-                std::fprintf(file, "<img class=\"%s\" src=\"%s\">", mark, tile);
+                text += format_text("<img class=\"%s\" src=\"%s\">", mark, tile);
             } else {
-                std::fprintf(file, "<img src=\"%s\">", tile);
+                text += format_text("<img src=\"%s\">", tile);
             }
         }
-        std::fputs("<br>\n", file);
+        text += "<br>\n";
     }
-    std::fputs("\n\n<pre>\n\n", file);
+    text += "\n\n<pre>\n\n";
     for (int32_t r = 0; r < level->rows; r++) {
         for (int32_t c = 0; c < level->cols; c++) {
             const char cell[2] = {level->cells[r * level->cols + c], '\0'};
-            const std::string text = html_escape(cell);
+            const std::string escaped = html_escape(cell);
             const char* mark = mark_class(mark_of(marks, r, c));
             if (mark != nullptr) {
-                std::fprintf(file, "<span class=\"%s\">%s</span>", mark, text.c_str());
+                text += format_text("<span class=\"%s\">%s</span>", mark, escaped.c_str());
             } else {
-                std::fputs(text.c_str(), file);
+                text += escaped;
             }
         }
-        std::fputc('\n', file);
+        text += '\n';
     }
-    std::fputs("\n</pre><br>\n", file);
+    text += "\n</pre><br>\n";
+    return text;
+}
+
+void print_marked_level_html(FILE* file, const Level* level, const CellMarks& marks) {
+    if (file == nullptr) {
+        return;
+    }
+    const std::string text = marked_level_html(level, marks);
+    std::fwrite(text.data(), 1, text.size(), file);
 }

@@ -14,7 +14,9 @@
 std::string level_text(const Level* level);
 // Appends level_text to the output pane of `frontend`.
 void print_level_text(Frontend* frontend, const Level* level);
-// Writes the level to the results file `file`; nothing when `file` is null.
+// The level as the results page shows it: tile pictures, then a preformatted copy.
+std::string level_html(const Level* level);
+// Writes level_html to the results file `file`; nothing when `file` is null.
 void print_level_html(FILE* file, const Level* level);
 
 // The head of a page whose levels are marked: the style of the marks and a legend that shows
@@ -24,3 +26,5 @@ std::string marked_page_head();
 // by `marks` (as many as the level has cells) on its tile picture and in the text copy; nothing
 // when `file` is null.
 void print_marked_level_html(FILE* file, const Level* level, const CellMarks& marks);
+// The level as print_marked_level_html writes it.
+std::string marked_level_html(const Level* level, const CellMarks& marks);

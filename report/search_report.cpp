@@ -3,6 +3,15 @@
 
 #include "base/output.h"
 
+std::string pattern_counts_text(const std::vector<PatternCount>& counts) {
+    std::string text = "\r\nPattern counts:\r\n  levels   files  pattern\r\n";
+    for (const PatternCount& count : counts) {
+        text += format_text("%8lld%8lld  %s\r\n", static_cast<long long>(count.levels),
+                            static_cast<long long>(count.files), count.name.c_str());
+    }
+    return text;
+}
+
 std::string passed_over_heading(const std::vector<PassedOver>& passedOver) {
     int64_t levels = 0;
     for (const PassedOver& passed : passedOver) {

@@ -17,8 +17,10 @@
 // What a run searches for and where its page goes, told as it begins.
 struct RunHeading {
     const std::string* folder = nullptr;
-    // The pattern as read (for a move string, the board the moves cover).
+    // The pattern as read (for a move string, the board the moves cover); null for a library.
     const Level* pattern = nullptr;
+    // For a library search: the names of its patterns, in order; else null.
+    const std::vector<std::string>* libraryNames = nullptr;
     // The move string the pattern came from, or null.
     const std::string* moves = nullptr;
     // The move string is of one case only (matches it does not solve are not reported).
@@ -28,6 +30,24 @@ struct RunHeading {
     bool markMatches = false;
     // The results page, or null when none is written.
     const std::string* resultsPath = nullptr;
+};
+
+// One pattern of a library found in a level: its name, the grid it was matched on (the level as
+// read, or reduced to its player's area when the pattern normalizes), the placement, and for a
+// move string the verdict.
+struct PatternHit {
+    const char* name = "";
+    int patternIndex = 0;
+    const Level* level = nullptr;
+    bool normalized = false;
+    MatchResult match;
+    double percentage = 0.0;
+    const char* orientationName = "";
+    bool partial = false;
+    // How the placement treated each cell, when the run marks its matches (else null).
+    const CellMarks* marks = nullptr;
+    bool fromMoves = false;
+    bool solves = false;
 };
 
 // One reported level: a match, or an invalid level. Its pointers are valid during the call.
@@ -51,6 +71,9 @@ struct LevelReport {
     // For a match of a pattern made from a move string: the verdict on the string.
     bool fromMoves = false;
     bool solves = false;
+    // For a match in a library search: the patterns found, in the library's order (the fields
+    // of a single match above are then unused); null otherwise.
+    const std::vector<PatternHit>* hits = nullptr;
 };
 
 // A level row that ends the run: a tab in it, or a row or level too large.
@@ -82,6 +105,17 @@ std::string passed_over_text(const PassedOver& passed);
 // "Passed over (--keep-going): 2 levels, 1 file".
 std::string passed_over_heading(const std::vector<PassedOver>& passedOver);
 
+// How often a pattern of a library was found: in how many levels and how many files.
+struct PatternCount {
+    std::string name;
+    int64_t levels = 0;
+    int64_t files = 0;
+};
+
+// The table of a library search's counts for the output pane, lines ended by CR LF: a heading,
+// then one line a pattern, "LEVELS FILES NAME", the numbers right-aligned.
+std::string pattern_counts_text(const std::vector<PatternCount>& counts);
+
 // How a run ended.
 struct RunTotals {
     int64_t filesSearched = 0;
@@ -95,6 +129,8 @@ struct RunTotals {
     const PassedOver* rowError = nullptr;
     // With --keep-going: the levels and files passed over, in the order met; else null.
     const std::vector<PassedOver>* passedOver = nullptr;
+    // For a library search: each pattern's counts, in the library's order; else null.
+    const std::vector<PatternCount>* patternCounts = nullptr;
 };
 
 // One sink: a record of calls on `self`, any of which may be null. The search calls them on its

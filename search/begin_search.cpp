@@ -5,6 +5,7 @@
 
 #include "base/limits.h"
 #include "base/output.h"
+#include "pattern/library.h"
 #include "pattern/line_source.h"
 #include "pattern/lurd_reader.h"
 #include "pattern/xsb_reader.h"
@@ -36,6 +37,19 @@ void show_reader_text(Frontend* frontend, const std::string& text) {
     }
 }
 
+// Hands `request` to a new worker.
+BeginOutcome start_run(RunRequest request) {
+    Frontend* frontend = request.frontend;
+    runControl.running = 1;
+    RunRequest* owned = new RunRequest(std::move(request));
+    if (!start_worker(frontend, run_search_worker, owned)) {
+        delete owned;
+        runControl.running = 0;
+        return {beginWorkerFailed, "Could not start the search.", ""};
+    }
+    return {beginStarted, "", ""};
+}
+
 }  // namespace
 
 BeginOutcome begin_search(RunRequest request, const std::string& patternText) {
@@ -51,9 +65,22 @@ BeginOutcome begin_search(RunRequest request, const std::string& patternText) {
         return {beginInputError, "Search Path not found.", ""};
     }
 
-    // The readers say what they found (and why they refused) in one text, shown here.
     Frontend* frontend = request.frontend;
     const SearchOptions& options = request.options;
+    // A text with a Pattern: line is a library of named patterns.
+    if (request.library.empty() && is_library_text(patternText)) {
+        std::vector<LibraryEntry> entries;
+        LibraryProblem problem;
+        if (!read_library_text(patternText, "the pattern text", entries, problem) ||
+            !compile_library(entries, options, request.library, problem)) {
+            return {beginInputError, library_problem_text(problem), ""};
+        }
+    }
+    if (!request.library.empty()) {
+        return start_run(std::move(request));
+    }
+
+    // The readers say what they found (and why they refused) in one text, shown here.
     const LineSource text = make_line_source(patternText);
     std::string paneText;
     CompiledPattern pattern;
@@ -76,12 +103,5 @@ BeginOutcome begin_search(RunRequest request, const std::string& patternText) {
         append_output(frontend, debug_report_text(options, pattern).c_str());
     }
     request.pattern = std::move(pattern);
-    runControl.running = 1;
-    RunRequest* owned = new RunRequest(std::move(request));
-    if (!start_worker(frontend, run_search_worker, owned)) {
-        delete owned;
-        runControl.running = 0;
-        return {beginWorkerFailed, "Could not start the search.", ""};
-    }
-    return {beginStarted, "", ""};
+    return start_run(std::move(request));
 }

@@ -27,5 +27,8 @@ struct BeginOutcome {
 // Checks request.folder, reads `patternText` as XSB or else as a move string, with
 // request.options, into request.pattern, derives its counts, appends the readers' text and
 // (with Debug on) the debug report to the output pane of request.frontend, and has the front end
-// start the worker with the request, whose output goes there too.
+// start the worker with the request, whose output goes there too. A library search: when
+// request.library holds patterns already, `patternText` is not read; when it is empty and the
+// text holds a Pattern: line, the text is read as a library (a refused one is an input error
+// whose message names the line).
 BeginOutcome begin_search(RunRequest request, const std::string& patternText);

@@ -66,6 +66,98 @@ LevelMatch match_read_level(const RunRequest& request, Level* level) {
     return outcome;
 }
 
+namespace {
+
+// The level of a library search: each pattern in turn, on the level as read or (for the patterns
+// that normalize) on its player's area; every pattern found is reported with the level, once.
+// False: the file goes on.
+bool search_level_in_library(SearchRun& run, const char* path, const LevelRead& read,
+                             FileSearch& file) {
+    const RunRequest& request = run.request;
+    Level* level = read.level;
+    // The level reduced to its player's area, made for the first pattern that needs it.
+    LevelPtr normalized;
+    bool triedNormalizing = false;
+    std::vector<PatternHit> hits;
+    std::vector<CellMarks> marks;
+    marks.reserve(request.library.size());
+    for (std::size_t i = 0; i < request.library.size(); i++) {
+        const LibraryPattern& entry = request.library[i];
+        const Level* grid = level;
+        if (entry.options.Normalize) {
+            if (!triedNormalizing) {
+                triedNormalizing = true;
+                normalized.reset(allocate_and_copy_level(level));
+                if (!normalize_level_in_place(normalized.get())) {
+                    normalized.reset();
+                }
+            }
+            if (normalized == nullptr) {
+                continue;
+            }
+            grid = normalized.get();
+        }
+        const CompiledPattern& pattern = entry.pattern;
+        MatchResult match;
+        const bool found = request.engine.literalReaderAndMatcher
+                               ? match_level(pattern, grid, &match)
+                               : match_level_fast(pattern, grid, &match);
+        if (match.stopped) {
+            return true;
+        }
+        if (!found) {
+            continue;
+        }
+        PatternHit hit;
+        hit.name = entry.name.c_str();
+        hit.patternIndex = static_cast<int>(i);
+        hit.level = grid;
+        hit.normalized = grid != level;
+        hit.match = match;
+        hit.percentage = match_percentage(pattern, match);
+        hit.orientationName = orientation_name(match.variant);
+        if (pattern.patternFromLurd) {
+            hit.fromMoves = true;
+            hit.solves = is_lurd_solution(grid, pattern.lurdString.c_str());
+            if (!hit.solves && pattern.invalidLURD && entry.options.LurdMatch) {
+                continue;
+            }
+        }
+        if (run.marksWanted) {
+            hit.partial = placement_is_partial(pattern, match);
+            marks.push_back(mark_placement(pattern, grid, match));
+            hit.marks = &marks.back();
+        }
+        hits.push_back(hit);
+    }
+    if (hits.empty()) {
+        return false;
+    }
+    for (const PatternHit& hit : hits) {
+        PatternCount& count = run.patternCounts[static_cast<std::size_t>(hit.patternIndex)];
+        count.levels++;
+        int64_t& lastFile = run.lastFileOfPattern[static_cast<std::size_t>(hit.patternIndex)];
+        if (lastFile != run.fileNumber) {
+            lastFile = run.fileNumber;
+            count.files++;
+        }
+    }
+    LevelReport report = level_report(path, read, level);
+    report.hits = &hits;
+    tell_level_reported(run.sinks, report);
+    run.control.progress.matchesShown++;
+    file.afterMatch = true;
+    if (!is_blank_line(read.endLine)) {
+        show_line_after_match(run, read.endLine);
+    }
+    if (request.options.FirstMatch) {
+        file.endsRun = true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool search_level(SearchRun& run, const char* path, const LevelRead& read, FileSearch& file,
                   const LevelMatch* matched) {
     const RunRequest& request = run.request;
@@ -85,6 +177,9 @@ bool search_level(SearchRun& run, const char* path, const LevelRead& read, FileS
     run.control.progress.levelsSearched++;
     if (request.engine.readOnly) {
         return false;
+    }
+    if (!request.library.empty()) {
+        return search_level_in_library(run, path, read, file);
     }
     const LevelMatch outcome = matched != nullptr ? *matched : match_read_level(request, level);
     if (!outcome.normalized) {
@@ -124,7 +219,10 @@ bool search_level(SearchRun& run, const char* path, const LevelRead& read, FileS
     return false;
 }
 
-void begin_file_search(SearchRun& run, FileSearch&) { run.control.progress.filesSearched++; }
+void begin_file_search(SearchRun& run, FileSearch&) {
+    run.control.progress.filesSearched++;
+    run.fileNumber++;
+}
 
 void take_between_line(SearchRun& run, FileSearch& file, const char* text) {
     if (file.afterMatch) {

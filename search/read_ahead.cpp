@@ -326,7 +326,9 @@ void read_tree(StepQueue* queue, const SearchRun* run, const std::string& folder
     recorder.control = &run->control;
     // With Debug on, the matcher is the literal one and may write as it goes: only the
     // search's thread matches.
-    recorder.matches = run->request.options.Debug == 0 && !run->request.pattern.debug;
+    // A library search matches on the search's thread alone.
+    recorder.matches = run->request.options.Debug == 0 && !run->request.pattern.debug &&
+                       run->request.library.empty();
     WalkSteps steps;
     steps.title = [&recorder](const std::string& path) {
         record(recorder, stepTitle, path.c_str());

@@ -8,6 +8,7 @@
 #include "base/frontend.h"
 #include "base/options.h"
 #include "match/compiled_pattern.h"
+#include "pattern/library.h"
 #include "report/search_report.h"
 
 // How a run does its work. The defaults serve users; the command line's hidden benchmark
@@ -38,6 +39,9 @@ struct RunRequest {
     SearchOptions options = default_search_options();
     // The pattern, read from the pattern text by begin_search.
     CompiledPattern pattern;
+    // A library search: every level is matched against each of these patterns, in this order,
+    // and `pattern` is unused. Empty for a search of one pattern.
+    std::vector<LibraryPattern> library;
     // Where the results page goes when options.HTML is on, and where the tile pictures that it
     // names are kept (ending with the path separator): they are copied beside the page.
     std::string resultsPath;

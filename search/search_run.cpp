@@ -62,7 +62,8 @@ std::string passed_over_list(const std::vector<PassedOver>& passedOver) {
 
 }  // namespace
 
-RunHeading run_heading(const RunRequest& request, const std::string* resultsPath) {
+RunHeading run_heading(const RunRequest& request, const std::string* resultsPath,
+                       const std::vector<std::string>& libraryNames) {
     const CompiledPattern& pattern = request.pattern;
     RunHeading heading;
     heading.folder = &request.folder;
@@ -73,6 +74,9 @@ RunHeading run_heading(const RunRequest& request, const std::string* resultsPath
     heading.options = &request.options;
     heading.markMatches = request.markMatches;
     heading.resultsPath = resultsPath;
+    if (!request.library.empty()) {
+        heading.libraryNames = &libraryNames;
+    }
     return heading;
 }
 
@@ -104,13 +108,27 @@ void run_search(RunRequest& request) {
     control.progress.levelsSearched = 0;
     control.progress.matchesShown = 0;
     request.pattern.stop = &control.stop;
+    for (LibraryPattern& entry : request.library) {
+        entry.pattern.stop = &control.stop;
+    }
 
     SearchRun run(request, control);
+    for (const LibraryPattern& entry : request.library) {
+        run.patternCounts.push_back({entry.name, 0, 0});
+    }
+    run.lastFileOfPattern.assign(request.library.size(), 0);
     run.walk.maxPathLength = request.maxPathLength;
     run.walk.rootMayBeFile = request.folderMayBeFile;
     const bool writesPage = request.options.HTML != 0;
-    tell_run_begins(request.sinks,
-                    run_heading(request, writesPage ? &request.resultsPath : nullptr));
+    std::vector<std::string> libraryNames;
+    for (const LibraryPattern& entry : request.library) {
+        libraryNames.push_back(entry.name);
+    }
+    const RunHeading heading =
+        run_heading(request, writesPage ? &request.resultsPath : nullptr, libraryNames);
+    // The front end's sinks hear of the run before the page is opened (whose failure the pane
+    // tells); the pane and the page once they are there.
+    tell_run_begins(request.sinks, heading);
     control.resultsFailed = 0;
     FileIdentity output;
     if (output_file_identity(frontend, output)) {
@@ -125,6 +143,7 @@ void run_search(RunRequest& request) {
         run.sinks.push_back(page_sink(page));
         run.marksWanted = request.markMatches;
     }
+    tell_run_begins(run.sinks, heading);
     run.sinks.insert(run.sinks.end(), request.sinks.begin(), request.sinks.end());
 
     append_output(frontend, "\r\nSearching process begins.\r\n");
@@ -137,6 +156,10 @@ void run_search(RunRequest& request) {
     totals.complete = !totals.stopped && !endedEarly && run.passedOver.empty();
     if (run.endedOnRowError) {
         totals.rowError = &run.rowError;
+    }
+    if (!request.library.empty()) {
+        totals.patternCounts = &run.patternCounts;
+        append_output(frontend, pattern_counts_text(run.patternCounts).c_str());
     }
     if (request.keepGoing) {
         totals.passedOver = &run.passedOver;

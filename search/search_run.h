@@ -23,6 +23,11 @@ struct SearchRun {
     WalkRules walk;
     // The results page is written and marks where the pattern lies (--mark).
     bool marksWanted = false;
+    // A library search: each pattern's counts, and the number of the file in hand with the
+    // number of the last file each pattern was found in (to count files).
+    std::vector<PatternCount> patternCounts;
+    std::vector<int64_t> lastFileOfPattern;
+    int64_t fileNumber = 0;
     // The row error that ended the run, when one did; with keepGoing, what was passed over.
     bool endedOnRowError = false;
     PassedOver rowError;
@@ -43,4 +48,6 @@ bool search_folder(SearchRun& run, const std::string& folder);
 
 // What the run tells its sinks as it begins: the request's folder, pattern and options, and
 // `resultsPath` when a page is written (else null).
-RunHeading run_heading(const RunRequest& request, const std::string* resultsPath);
+// `libraryNames` (the names of the library's patterns, or empty) must stay while the heading is.
+RunHeading run_heading(const RunRequest& request, const std::string* resultsPath,
+                       const std::vector<std::string>& libraryNames);
