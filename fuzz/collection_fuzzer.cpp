@@ -57,7 +57,11 @@ CompiledPattern* compiled_pattern(int index, bool addWall) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = make_temp_folder() + "/levels.txt";
-    static ResultsPage page{std::fopen("/dev/null", "w")};
+    static ResultsPage page = [] {
+        ResultsPage made;
+        made.file = std::fopen("/dev/null", "w");
+        return made;
+    }();
     reset_run_control();
     recorded = RecordedFrontend{};
     recorded.quiet = true;

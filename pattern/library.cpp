@@ -233,13 +233,13 @@ bool read_library_text(const std::string& text, const std::string& file,
             }
             continue;
         }
+        if (!entry->moves.empty()) {
+            return refuse(number, "a pattern has rows or a move string, not both");
+        }
         if (place == after) {
             return refuse(number,
                           "a line that is no pattern row, key line or comment: the rows of a "
                           "pattern follow its Pattern: line, without a blank line between them");
-        }
-        if (!entry->moves.empty()) {
-            return refuse(number, "a pattern has rows or a move string, not both");
         }
         const char foreign = foreign_character(line);
         if (foreign != 0) {

@@ -62,6 +62,12 @@ void record_level(void* self, const LevelReport& report) {
     level.percentage = report.percentage;
     level.fromMoves = report.fromMoves;
     level.solves = report.solves;
+    if (report.hits != nullptr) {
+        for (const PatternHit& hit : *report.hits) {
+            level.hits.push_back(
+                {hit.name, hit.match, hit.percentage, hit.normalized, hit.fromMoves, hit.solves});
+        }
+    }
     static_cast<RecordedReports*>(self)->levels.push_back(level);
 }
 

@@ -75,6 +75,16 @@ struct RecordedReport {
     double percentage = 0.0;
     bool fromMoves = false;
     bool solves = false;
+    // For a match in a library search: each pattern found, in the library's order.
+    struct Hit {
+        std::string name;
+        MatchResult match;
+        double percentage = 0.0;
+        bool normalized = false;
+        bool fromMoves = false;
+        bool solves = false;
+    };
+    std::vector<Hit> hits;
 };
 
 // What a recording sink was told.
