@@ -15,7 +15,7 @@ bool is_library_file_name(const std::string& name) {
 
 bool read_one(const std::string& path, std::vector<LibraryEntry>& entries, std::string& error) {
     std::string text;
-    if (!read_pattern_file(path, text, error)) {
+    if (!read_pattern_file(path, text, error, "library file")) {
         return false;
     }
     LibraryProblem problem;

@@ -12,9 +12,11 @@
 #include "base/limits.h"
 #include "base/text_decoding.h"
 
-bool read_pattern_file(const std::string& path, std::string& text, std::string& error) {
+bool read_pattern_file(const std::string& path, std::string& text, std::string& error,
+                       const char* kind) {
     const bool standardInput = path == "-";
-    const std::string name = standardInput ? "standard input" : "the pattern file '" + path + "'";
+    const std::string name =
+        standardInput ? "standard input" : std::string("the ") + kind + " '" + path + "'";
     // Opened without waiting, so that a named pipe with no writer cannot hold the program up.
     const int fd =
         standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -8,6 +8,7 @@
 std::string usage_text() {
     std::string text =
         "Usage: boxhound [OPTIONS] FOLDER\n"
+        "       boxhound --library FILE|FOLDER [OPTIONS] FOLDER\n"
         "       boxhound --dupes [--similar=P] [--json] [OPTIONS] FOLDER\n"
         "Searches every collection file below FOLDER for a Sokoban pattern, in all eight\n"
         "orientations, and reports each level where it occurs. FOLDER may be one collection\n"
@@ -22,6 +23,11 @@ std::string usage_text() {
         "                             lines of words before the first pattern row are\n"
         "                             passed over, but a line of pattern characters only,\n"
         "                             such as \"A\" or \"BOX\", is a pattern row\n"
+        "  --library FILE|FOLDER      many named patterns in one pass: a file of entries\n"
+        "                             \"Pattern: NAME\" followed by the rows (or Moves:\n"
+        "                             STRING), or a folder of such files ending in txt or\n"
+        "                             xsb; each level found is reported once with the names\n"
+        "                             of its patterns, and the counts per pattern come last\n"
         "\n"
         "Options (N is a whole number; --KEY alone means 1, --no-KEY means 0):\n";
     for (const OptionSpec& option : optionTable) {

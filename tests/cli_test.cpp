@@ -1326,3 +1326,172 @@ TEST(CommandLine, DupesReportsTheGroupsAndHowTheWalkEnded) {
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err, "Error: folder not found: \"" + folder + "/none\"\n");
 }
+
+TEST(CommandLineTest, LibraryReportsEachLevelOnceWithItsPatternsAndCountsThem) {
+    const std::string library = make_temp_folder();
+    write_file(library + "/b.txt", "; corners\nPattern: corner\n##\n#$\n");
+    write_file(library + "/a.xsb", "Pattern: goal beside box\n$.\n\npattern: player\n@\n");
+    write_file(library + "/notes.md", "Pattern: not read\n~\n");
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room + "\n#####\n#$@.#\n#####\nTitle: Cornered\n");
+
+    const ProgramRun pane = run_boxhound({"--no-html", "--library", library, folder});
+    EXPECT_EQ(pane.status, 0) << pane.err;
+    EXPECT_EQ(pane.err, "");
+    EXPECT_NE(pane.out.find("Patterns found: goal beside box, player\r\nWe have a matched level "
+                            "from line number 2 to 4"),
+              std::string::npos)
+        << pane.out;
+    EXPECT_NE(pane.out.find("goal beside box: matchedCount = 2, Matched 100.00%, as typed\r\n"),
+              std::string::npos);
+    EXPECT_NE(pane.out.find("Patterns found: player, corner\r\n"), std::string::npos);
+    EXPECT_NE(pane.out.find("Pattern counts:\r\n  levels   files  pattern\r\n"
+                            "       1       1  goal beside box\r\n"
+                            "       2       1  player\r\n"
+                            "       1       1  corner\r\n"),
+              std::string::npos)
+        << pane.out;
+    EXPECT_EQ(count_of(pane.out, "We have a matched level"), 2u);
+
+    const ProgramRun json = run_boxhound({"--json", "--no-html", "--library", library, folder});
+    EXPECT_EQ(json.status, 0);
+    const std::vector<nlohmann::json> objects = json_lines(json.out);
+    ASSERT_EQ(objects.size(), 9u) << json.out;
+    EXPECT_EQ(objects[0]["library"],
+              nlohmann::json::array({"goal beside box", "player", "corner"}));
+    EXPECT_TRUE(objects[0]["pattern"].is_null());
+    std::vector<std::pair<std::string, int>> hits;
+    for (const nlohmann::json& object : objects) {
+        if (object["type"] == "match") {
+            hits.push_back({object["pattern"].get<std::string>(), object["level"].get<int>()});
+        }
+    }
+    EXPECT_EQ(hits, (std::vector<std::pair<std::string, int>>{
+                        {"goal beside box", 1}, {"player", 1}, {"player", 2}, {"corner", 2}}));
+    EXPECT_EQ(objects[6],
+              nlohmann::json::parse(R"({"type":"count","pattern":"player","levels":2,"files":1})"));
+    EXPECT_EQ(objects[8]["type"], "end");
+}
+
+TEST(CommandLineTest, MalformedLibraryIsRefusedBeforeAnythingIsSearched) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    const std::string library = make_temp_folder();
+    write_file(library + "/one.txt", "Pattern: a\n#$\n");
+    write_file(library + "/two.txt", "\n\nPattern: a\n$$\n");
+    write_file(library + "/bad.txt", "Pattern: fine\n#$\nPattern: bad\nPercentage: 0\n#$\n");
+    const std::string empty = make_temp_folder();
+    write_file(empty + "/notes.md", "Pattern: a\n#$\n");
+    struct Case {
+        std::vector<std::string> words;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--library", library + "/bad.txt"},
+         "boxhound: " + library +
+             "/bad.txt:4: the value \"0\" is not a whole number from 1 to 100"},
+        {{"--library", library},
+         "boxhound: " + library +
+             "/bad.txt:4: the value \"0\" is not a whole number from 1 to 100"},
+        {{"--library", empty},
+         "boxhound: the library folder '" + empty + "' holds no file ending in txt or xsb"},
+        {{"--library", folder + "/a.txt"},
+         "boxhound: the library '" + folder +
+             "/a.txt' holds no pattern (a pattern begins with "
+             "Pattern: NAME)"},
+        {{"--library", library + "/one.txt", "-p", "#$"},
+         "boxhound: give either a pattern (-p TEXT or -f FILE) or a library (--library), not "
+         "both"},
+        {{"--library", library + "/none.txt"},
+         "boxhound: cannot read the library file '" + library + "/none.txt': No such file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.push_back(folder);
+        SCOPED_TRACE(words[1]);
+        const ProgramRun run = run_boxhound(words);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    }
+    // Two files of one folder may not share a name.
+    write_file(library + "/bad.txt", "; now fine\n");
+    const ProgramRun twice = run_boxhound({"--library", library, folder});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(
+        twice.err.rfind("boxhound: " + library + "/two.txt:3: a second pattern named \"a\"", 0), 0u)
+        << twice.err;
+}
+
+// The sample library: each of its patterns is found in a level made to hold it, and not in one
+// made to come close without holding it.
+TEST(CommandLineTest, SampleLibraryFindsEachOfItsPatterns) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> holds;
+        std::vector<const char*> misses;
+    };
+    const std::vector<Case> cases = {
+        {"box in a corner", {"#####", "#$ .#", "# @ #", "#####"}, {"######", "#*@$.#", "######"}},
+        {"two boxes along a wall",
+         {"######", "#$$ .#", "#@  .#", "######"},
+         {"#######", "#     #", "# $$  #", "#@  ..#", "#######"}},
+        {"four boxes in a square",
+         {"#######", "#     #", "# $$  #", "# $$  #", "#@....#", "#######"},
+         {"#######", "#     #", "# **  #", "# **  #", "#@    #", "#######"}},
+        {"three boxes and a wall in a square",
+         {"#######", "##$   #", "#$$ @ #", "#...  #", "#######"},
+         {"#######", "# $   #", "#$$ @ #", "#...  #", "#######"}},
+        {"two boxes and two walls in a square",
+         {"######", "#@   #", "# #$ #", "# $# #", "#..  #", "######"},
+         {"######", "#@   #", "# #$ #", "# $  #", "#..  #", "######"}},
+        {"placed box in a corner", {"#####", "#*@ #", "#####"}, {"#####", "#$@.#", "#####"}},
+        {"goal at the end of a dead end",
+         {"#####", "##.##", "## ##", "#@$ #", "#####"},
+         {"#####", "#.  #", "# $@#", "#####"}},
+        {"box in a one-wide corridor",
+         {"#####", "#@$.#", "#####"},
+         {"#####", "#@$.#", "#   #", "#####"}},
+        {"player in a tunnel", {"#####", "#@$.#", "#####"}, {"#####", "#@$.#", "#   #", "#####"}},
+    };
+    const std::string folder = make_temp_folder();
+    std::string text;
+    for (const Case& c : cases) {
+        for (const char* row : c.holds) {
+            text += std::string(row) + "\n";
+        }
+        text += std::string("Title: ") + c.name + " holds\n\n";
+        for (const char* row : c.misses) {
+            text += std::string(row) + "\n";
+        }
+        text += std::string("Title: ") + c.name + " misses\n\n";
+    }
+    write_file(folder + "/levels.txt", text);
+    const ProgramRun run =
+        run_boxhound({"--json", "--no-html", "--library",
+                      std::string(BOXHOUND_SOURCES) + "/examples/patterns/deadlocks.txt", folder});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<nlohmann::json> objects = json_lines(run.out);
+    ASSERT_FALSE(objects.empty());
+    std::set<std::string> named;
+    for (const Case& c : cases) {
+        named.insert(c.name);
+    }
+    std::set<std::string> listed;
+    for (const nlohmann::json& name : objects[0]["library"]) {
+        listed.insert(name.get<std::string>());
+    }
+    EXPECT_EQ(listed, named);
+    std::set<std::pair<std::string, std::string>> found;
+    for (const nlohmann::json& object : objects) {
+        if (object["type"] == "match") {
+            found.insert(
+                {object["pattern"].get<std::string>(), object["lines"][0].get<std::string>()});
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(found.count({c.name, std::string("Title: ") + c.name + " holds"}), 1u);
+        EXPECT_EQ(found.count({c.name, std::string("Title: ") + c.name + " misses"}), 0u);
+    }
+}
