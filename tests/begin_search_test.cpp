@@ -113,6 +113,8 @@ TEST_F(BeginSearchTest, InputErrorsStartNothing) {
          "Invalid character found in the Sokoban Pattern.",
          "Error: invalid character \"\t\" in input file on line 1\n\r\nindex=1\r\nline=#\t#\r\n" +
              noMoveString},
+        {"malformed library", folder_, "Pattern: a\n#$\n\nPattern: b\nPercentage: 0\n$$\n", 1,
+         "the pattern text:5: the value \"0\" is not a whole number from 1 to 100", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +127,21 @@ TEST_F(BeginSearchTest, InputErrorsStartNothing) {
         EXPECT_EQ(runControl.running.load(), 0);
         EXPECT_TRUE(recorded.openedFiles.empty());
     }
+}
+
+// A pattern text with Pattern: lines is a library: every pattern of it in one run, each level
+// reported once with the names it holds, and the counts at the end.
+TEST_F(BeginSearchTest, PatternTextWithPatternLinesIsALibrary) {
+    const BeginOutcome outcome =
+        begin(folder_, "; two of them\nPattern: goal\n$.\n\nPattern: two boxes\n$$\n");
+    EXPECT_EQ(outcome.result, beginStarted);
+    EXPECT_EQ(recorded.output.rfind(beginLine + "Patterns found: goal\r\n", 0), 0u)
+        << recorded.output;
+    EXPECT_NE(recorded.output.find("goal: matchedCount = 2, Matched 100.00%, as typed\r\n"),
+              std::string::npos);
+    EXPECT_NE(recorded.output.find("       1       1  goal\r\n       0       0  two boxes\r\n"),
+              std::string::npos);
+    EXPECT_EQ(recorded.output.substr(recorded.output.size() - endLine.size()), endLine);
 }
 
 // XSB has the first claim on the text; a text that is no usable XSB pattern but holds a move
