@@ -302,6 +302,7 @@ bool compile_library(const std::vector<LibraryEntry>& entries, const SearchOptio
             return false;
         }
         derive_match_counts(made.pattern, own);
+        made.digest = digest_pattern(made.pattern);
         patterns.push_back(std::move(made));
     }
     return true;

@@ -21,6 +21,7 @@
 
 #include "base/options.h"
 #include "match/compiled_pattern.h"
+#include "match/level_digest.h"
 
 // One pattern as a library file states it.
 struct LibraryEntry {
@@ -72,6 +73,8 @@ struct LibraryPattern {
     // The options it is matched with: the search's, with its own in their place.
     SearchOptions options;
     CompiledPattern pattern;
+    // What it needs of a level, to pass over at once the levels that cannot hold it.
+    PatternDigest digest;
 };
 
 // Makes each entry ready with `options` and its own, as Begin Search makes a pattern ready. False,

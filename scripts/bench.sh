@@ -47,46 +47,9 @@ program="$work/release/cli/boxhound"
 bench_dir="$work/release/benchmarks"
 
 # The tree to search.
-if [[ -n "$corpus" ]]; then
-    if [[ ! -d "$corpus" ]]; then
-        echo "bench: no folder $corpus" >&2
-        exit 2
-    fi
-    corpus=$(realpath "$corpus")
-    tree="$work/corpus-tree"
-    # A copy made of another corpus, or for another number of levels, is made again.
-    if [[ "$(cat "$tree/.complete" 2>/dev/null)" != "$corpus $levels" ]]; then
-        echo "== copying the corpus (tabs to spaces) into $tree" >&2
-        rm -rf "$tree"
-        copy_corpus() {
-            (cd "$corpus" && find . -type f) | while IFS= read -r file; do
-                mkdir -p "$1/$(dirname "$file")"
-                tr '\t' ' ' <"$corpus/$file" >"$1/$file"
-            done
-        }
-        copy_corpus "$tree/copy1"
-        corpus_levels=$("$program" --no-html --read-only --summary -p '#' "$tree/copy1" 2>&1 \
-            >/dev/null | sed -n 's/^summary: [0-9]* files, \([0-9]*\) levels.*/\1/p')
-        if [[ -z "$corpus_levels" || "$corpus_levels" == 0 ]]; then
-            echo "bench: no level found in $corpus" >&2
-            exit 2
-        fi
-        copies=$(((levels + corpus_levels - 1) / corpus_levels))
-        for ((copy = 2; copy <= copies; copy++)); do
-            copy_corpus "$tree/copy$copy"
-        done
-        echo "$corpus $levels" >"$tree/.complete"
-    fi
-    tree_name="the corpus, copied to $(find "$tree" -mindepth 1 -maxdepth 1 -type d | wc -l) copies"
-else
-    tree="$work/generated-$levels"
-    if [[ ! -f "$tree/LEVELS" ]]; then
-        echo "== generating $levels levels into $tree" >&2
-        rm -rf "$tree"
-        "$bench_dir/make_collection_tree" "$tree" "$levels" >/dev/null
-    fi
-    tree_name="a generated tree"
-fi
+# shellcheck source=scripts/bench_tree.sh
+source scripts/bench_tree.sh
+prepare_tree "$work" "$program" "$bench_dir" "$corpus" "$levels"
 bytes=$(find "$tree" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
 
 # The pattern classes (key|label|file|options), written by the matcher benchmark.

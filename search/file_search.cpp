@@ -12,6 +12,7 @@
 #include "grid/normalize.h"
 #include "grid/xsb_symbols.h"
 #include "match/fast_matcher.h"
+#include "match/level_digest.h"
 #include "match/placement.h"
 #include "pattern/solution_check.h"
 
@@ -78,6 +79,9 @@ bool search_level_in_library(SearchRun& run, const char* path, const LevelRead& 
     // The level reduced to its player's area, made for the first pattern that needs it.
     LevelPtr normalized;
     bool triedNormalizing = false;
+    // What each of the two holds, for passing over the patterns that cannot occur in it.
+    const LevelDigest digest = digest_level(level);
+    LevelDigest normalizedDigest;
     std::vector<PatternHit> hits;
     std::vector<CellMarks> marks;
     marks.reserve(request.library.size());
@@ -90,12 +94,17 @@ bool search_level_in_library(SearchRun& run, const char* path, const LevelRead& 
                 normalized.reset(allocate_and_copy_level(level));
                 if (!normalize_level_in_place(normalized.get())) {
                     normalized.reset();
+                } else {
+                    normalizedDigest = digest_level(normalized.get());
                 }
             }
             if (normalized == nullptr) {
                 continue;
             }
             grid = normalized.get();
+        }
+        if (!digest_may_match(entry.digest, grid == level ? digest : normalizedDigest)) {
+            continue;
         }
         const CompiledPattern& pattern = entry.pattern;
         MatchResult match;

@@ -133,10 +133,12 @@ TEST_F(BeginSearchTest, InputErrorsStartNothing) {
 // reported once with the names it holds, and the counts at the end.
 TEST_F(BeginSearchTest, PatternTextWithPatternLinesIsALibrary) {
     const BeginOutcome outcome =
-        begin(folder_, "; two of them\nPattern: goal\n$.\n\nPattern: two boxes\n$$\n");
+        begin_search(test_request(folder_, CompiledPattern{}),
+                     "; two of them\nPattern: goal\n$.\n\nPattern: two boxes\n$$\n");
     EXPECT_EQ(outcome.result, beginStarted);
-    EXPECT_EQ(recorded.output.rfind(beginLine + "Patterns found: goal\r\n", 0), 0u)
-        << recorded.output;
+    EXPECT_EQ(recorded.output.rfind(beginLine, 0), 0u) << recorded.output;
+    EXPECT_NE(recorded.output.find("Patterns found: goal\r\nWe have a matched level"),
+              std::string::npos);
     EXPECT_NE(recorded.output.find("goal: matchedCount = 2, Matched 100.00%, as typed\r\n"),
               std::string::npos);
     EXPECT_NE(recorded.output.find("       1       1  goal\r\n       0       0  two boxes\r\n"),

@@ -1,15 +1,19 @@
 // library_test.cpp: pattern libraries: how a library file is read and refused, and that one
-// library run finds exactly what a run of each of its patterns alone finds.
+// library run finds exactly what a run of each of its patterns alone finds; the digest that
+// passes over the levels a pattern cannot be in.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "core_test.h"
+#include "match/level_digest.h"
+#include "match/matcher.h"
 #include "pattern/library.h"
 #include "search/begin_search.h"
 #include "search/search_run.h"
@@ -315,6 +319,58 @@ TEST_F(LibrarySearchTest, FindsWhatEachPatternFindsAlone) {
         request.engine.readAhead = engine == 2;
         request.engine.readerMatchesAll = engine == 2;
         EXPECT_EQ(run(std::move(request)), alone) << "engine " << engine;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The digest passes over a level only when the pattern cannot occur in it: never where the
+// matcher finds the pattern, in any orientation; and it does pass over some.
+TEST(LevelDigestTest, PassesOverOnlyLevelsThePatternCannotBeIn) {
+    const std::vector<LibraryEntry> entries = read_ok(
+        "Pattern: square\n$B\nBB\n\n"
+        "Pattern: walls and boxes\n#$#\n$-$\n\n"
+        "Pattern: corner\n##\n#$\n\n"
+        "Pattern: wide\n#$$#\n# G-\n\n"
+        "Pattern: wildcards\nAW\nXO\n\n"
+        "Pattern: spaces counted\nIgnoreSpace: 0\n$ $\n$#$\n\n"
+        "Pattern: ring dropped\nAddWall: 0\n#####\n#$$.#\n#####\n\n"
+        "Pattern: most of it\nPercentage: 75\n$$\n$$\n\n"
+        "Pattern: threshold\nThreshold: 1\nPercentage: 60\n##$\n.*@\n\n"
+        "Pattern: walk\nMoves: rR\n");
+    std::vector<LibraryPattern> patterns;
+    LibraryProblem problem;
+    ASSERT_TRUE(compile_library(entries, default_search_options(), patterns, problem))
+        << library_problem_text(problem);
+    std::mt19937 random(77);
+    std::vector<int> found(patterns.size()), passedOver(patterns.size());
+    for (int n = 0; n < 3000; n++) {
+        // Now and then the corridor that the move string walks.
+        std::istringstream text(n % 50 == 0
+                                    ? "######\n#@ $.#\n######\n"
+                                    : random_room(random, 3 + static_cast<int>(random() % 7),
+                                                  3 + static_cast<int>(random() % 9)));
+        std::vector<std::string> rows;
+        for (std::string row; std::getline(text, row);) {
+            rows.push_back(row);
+        }
+        LevelPtr level(level_from_rows(rows));
+        const LevelDigest digest = digest_level(level.get());
+        for (std::size_t p = 0; p < patterns.size(); p++) {
+            MatchResult match;
+            const bool matched = match_level(patterns[p].pattern, level.get(), &match);
+            const bool mayMatch = digest_may_match(patterns[p].digest, digest);
+            found[p] += matched ? 1 : 0;
+            passedOver[p] += mayMatch ? 0 : 1;
+            ASSERT_TRUE(mayMatch || !matched) << patterns[p].name << "\n" << text.str();
+        }
+    }
+    for (std::size_t p = 0; p < patterns.size(); p++) {
+        SCOPED_TRACE(patterns[p].name);
+        EXPECT_GT(found[p], 0);
+        EXPECT_GT(passedOver[p], 0);
     }
 }
 
