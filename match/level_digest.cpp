@@ -58,11 +58,22 @@ inline uint16_t block_code(int a, int b, int c, int d) {
     return static_cast<uint16_t>(a << 9 | b << 6 | c << 3 | d);
 }
 
-// Blocks whose codes would be more than this many are no use as a filter (they hold wildcards
-// that accept nearly anything), and are not kept.
-constexpr std::size_t mostBlockCodes = 96;
-// The blocks kept for one pattern.
-constexpr std::size_t blocksKept = 2;
+inline int triple_code(int a, int b, int c) { return a << 6 | b << 3 | c; }
+
+inline void set_bit(uint64_t* bits, int bit) { bits[bit >> 6] |= uint64_t{1} << (bit & 63); }
+
+// The triple bits that satisfy cells accepting `first`, `second` and `third`.
+void triple_mask(uint8_t first, uint8_t second, uint8_t third, uint64_t mask[8]) {
+    for (int a = 0; a < digestChars; a++) {
+        for (int b = 0; b < digestChars; b++) {
+            for (int c = 0; c < digestChars; c++) {
+                if ((first >> a & 1) && (second >> b & 1) && (third >> c & 1)) {
+                    set_bit(mask, triple_code(a, b, c));
+                }
+            }
+        }
+    }
+}
 
 // Every code of a level block that satisfies the block of accepted characters `cells` (top left,
 // top right, bottom left, bottom right) in any of the eight orientations; empty when there
@@ -84,7 +95,7 @@ std::vector<uint16_t> block_codes(const uint8_t cells[4]) {
     }
     std::vector<uint16_t> codes;
     // The orientation as given alone has `product` codes.
-    if (product == 0 || product > mostBlockCodes) {
+    if (product == 0 || product > static_cast<std::size_t>(digestBlockCodes)) {
         return codes;
     }
     for (int k = 0; k < 8; k++) {
@@ -108,7 +119,7 @@ std::vector<uint16_t> block_codes(const uint8_t cells[4]) {
     }
     std::sort(codes.begin(), codes.end());
     codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-    if (codes.size() > mostBlockCodes) {
+    if (codes.size() > static_cast<std::size_t>(digestBlockCodes)) {
         codes.clear();
     }
     return codes;
@@ -127,6 +138,18 @@ LevelDigest digest_level(const Level* level) {
         for (int32_t c = 0; c < cols; c++) {
             const int x = table[row[c]];
             digest.counts[x]++;
+            if (c + 2 < cols) {
+                const int y = table[row[c + 1]];
+                const int z = table[row[c + 2]];
+                set_bit(digest.lines, triple_code(x, y, z));
+                set_bit(digest.lines, triple_code(z, y, x));
+            }
+            if (r + 2 < rows) {
+                const int y = table[row[c + cols]];
+                const int z = table[row[c + 2 * cols]];
+                set_bit(digest.lines, triple_code(x, y, z));
+                set_bit(digest.lines, triple_code(z, y, x));
+            }
             if (c + 1 < cols) {
                 const int y = table[row[c + 1]];
                 digest.neighbours |= uint64_t{1} << (x * digestChars + y);
@@ -137,9 +160,17 @@ LevelDigest digest_level(const Level* level) {
                 digest.neighbours |= uint64_t{1} << (x * digestChars + y);
                 digest.neighbours |= uint64_t{1} << (y * digestChars + x);
                 if (c + 1 < cols) {
-                    const uint16_t code =
-                        block_code(x, table[row[c + 1]], y, table[row[c + cols + 1]]);
+                    // The block x b over y d, and its four corners, each with its two arms
+                    // either way round.
+                    const int b = table[row[c + 1]];
+                    const int d = table[row[c + cols + 1]];
+                    const uint16_t code = block_code(x, b, y, d);
                     digest.blocks[code >> 6] |= uint64_t{1} << (code & 63);
+                    const int corners[4][3] = {{x, b, y}, {b, x, d}, {y, d, x}, {d, y, b}};
+                    for (const auto& corner : corners) {
+                        set_bit(digest.corners, triple_code(corner[0], corner[1], corner[2]));
+                        set_bit(digest.corners, triple_code(corner[0], corner[2], corner[1]));
+                    }
                 }
             }
         }
@@ -154,7 +185,6 @@ LevelDigest digest_level(const Level* level) {
 
 PatternDigest digest_pattern(const CompiledPattern& pattern) {
     PatternDigest digest;
-    digest.required = pattern.numOfTilesMatchingPercentage;
     const Level* grid = nullptr;
     for (int k = 0; k < 8 && grid == nullptr; k++) {
         grid = pattern.patternVariants[k].get();
@@ -164,79 +194,131 @@ PatternDigest digest_pattern(const CompiledPattern& pattern) {
     }
     // The accepted characters of each cell, 0 where the cell is not counted.
     std::vector<uint8_t> accepted(static_cast<std::size_t>(grid->rows) * grid->cols, 0);
+    bool setsKept = true;
     for (std::size_t i = 0; i < accepted.size(); i++) {
         const char p = grid->cells[i];
         if (pattern.ignoreSpace && p == ' ') {
             continue;
         }
         accepted[i] = accepted_chars(p);
-        auto known = std::find_if(digest.sets.begin(), digest.sets.end(),
-                                  [&](const auto& set) { return set.first == accepted[i]; });
-        if (known == digest.sets.end()) {
-            digest.sets.push_back({accepted[i], 1});
-        } else {
-            known->second++;
+        int set = 0;
+        while (set < digest.setCount && digest.setChars[set] != accepted[i]) {
+            set++;
         }
+        if (set == digestSets) {
+            setsKept = false;
+            continue;
+        }
+        if (set == digest.setCount) {
+            digest.setChars[digest.setCount++] = accepted[i];
+        }
+        digest.setCells[set]++;
     }
-    // No mismatch allowed: every counted cell of a placement matches, so every two neighbouring
-    // cells lie on two neighbouring level cells that satisfy them.
-    digest.exact = pattern.fast.ready && pattern.fast.mismatchLimit == 0;
-    if (digest.exact) {
-        const int32_t cols = grid->cols;
-        for (int32_t r = 0; r < grid->rows; r++) {
-            for (int32_t c = 0; c < cols; c++) {
-                const uint8_t here = accepted[static_cast<std::size_t>(r) * cols + c];
-                const uint8_t right =
-                    c + 1 < cols ? accepted[static_cast<std::size_t>(r) * cols + c + 1] : 0;
-                const uint8_t below =
-                    r + 1 < grid->rows ? accepted[static_cast<std::size_t>(r + 1) * cols + c] : 0;
-                for (const uint8_t other : {right, below}) {
-                    if (here != 0 && other != 0) {
-                        const uint64_t mask = neighbour_bits(here, other);
-                        if (std::find(digest.neighbourMasks.begin(), digest.neighbourMasks.end(),
-                                      mask) == digest.neighbourMasks.end()) {
-                            digest.neighbourMasks.push_back(mask);
-                        }
-                    }
+    digest.required = setsKept ? pattern.numOfTilesMatchingPercentage : 0.0;
+    // Only with no mismatch allowed does every counted cell of a placement match, so that every
+    // two neighbouring cells lie on two neighbouring level cells that satisfy them.
+    if (!pattern.fast.ready || pattern.fast.mismatchLimit != 0) {
+        return digest;
+    }
+    const int32_t rows = grid->rows;
+    const int32_t cols = grid->cols;
+    std::vector<uint64_t> masks;
+    std::vector<std::vector<uint16_t>> blocks;
+    // Triples: whether a corner, and the mask.
+    std::vector<std::pair<bool, std::array<uint64_t, 8>>> triples;
+    const auto add_triple = [&](bool corner, uint8_t first, uint8_t second, uint8_t third) {
+        if (first != 0 && second != 0 && third != 0) {
+            std::array<uint64_t, 8> mask{};
+            triple_mask(first, second, third, mask.data());
+            triples.push_back({corner, mask});
+        }
+    };
+    for (int32_t r = 0; r < rows; r++) {
+        for (int32_t c = 0; c < cols; c++) {
+            const std::size_t at = static_cast<std::size_t>(r) * cols + c;
+            const uint8_t right = c + 1 < cols ? accepted[at + 1] : 0;
+            const uint8_t below = r + 1 < rows ? accepted[at + cols] : 0;
+            for (const uint8_t other : {right, below}) {
+                if (accepted[at] != 0 && other != 0) {
+                    masks.push_back(neighbour_bits(accepted[at], other));
                 }
             }
-        }
-        // The blocks of four counted cells, fewest codes (the most telling) first.
-        for (int32_t r = 0; r + 1 < grid->rows; r++) {
-            for (int32_t c = 0; c + 1 < cols; c++) {
-                const std::size_t at = static_cast<std::size_t>(r) * cols + c;
-                const uint8_t cells[4] = {accepted[at], accepted[at + 1], accepted[at + cols],
-                                          accepted[at + cols + 1]};
+            add_triple(false, accepted[at], right, c + 2 < cols ? accepted[at + 2] : 0);
+            add_triple(false, accepted[at], below, r + 2 < rows ? accepted[at + 2 * cols] : 0);
+            if (r + 1 < rows && c + 1 < cols) {
+                const uint8_t diagonal = accepted[at + cols + 1];
+                add_triple(true, accepted[at], right, below);
+                add_triple(true, right, accepted[at], diagonal);
+                add_triple(true, below, diagonal, accepted[at]);
+                add_triple(true, diagonal, below, right);
+                const uint8_t cells[4] = {accepted[at], right, below, accepted[at + cols + 1]};
                 std::vector<uint16_t> codes = block_codes(cells);
                 if (!codes.empty()) {
-                    digest.blockCodes.push_back(std::move(codes));
+                    blocks.push_back(std::move(codes));
                 }
             }
         }
-        std::stable_sort(digest.blockCodes.begin(), digest.blockCodes.end(),
-                         [](const std::vector<uint16_t>& x, const std::vector<uint16_t>& y) {
-                             return x.size() < y.size();
-                         });
-        if (digest.blockCodes.size() > blocksKept) {
-            digest.blockCodes.resize(blocksKept);
+    }
+    // The most telling first: the fewest neighbours that satisfy them, the fewest codes.
+    std::sort(masks.begin(), masks.end(), [](uint64_t x, uint64_t y) {
+        return __builtin_popcountll(x) < __builtin_popcountll(y);
+    });
+    masks.erase(std::unique(masks.begin(), masks.end()), masks.end());
+    for (std::size_t i = 0; i < masks.size() && digest.neighbourCount < digestNeighbourMasks; i++) {
+        digest.neighbourMasks[digest.neighbourCount++] = masks[i];
+    }
+    const auto accepted_bits = [](const std::array<uint64_t, 8>& mask) {
+        int bits = 0;
+        for (const uint64_t word : mask) {
+            bits += __builtin_popcountll(word);
         }
+        return bits;
+    };
+    std::stable_sort(triples.begin(), triples.end(), [&](const auto& x, const auto& y) {
+        return accepted_bits(x.second) < accepted_bits(y.second);
+    });
+    for (std::size_t i = 0; i < triples.size() && digest.tripleCount < digestTriples; i++) {
+        digest.tripleIsCorner[digest.tripleCount] = triples[i].first;
+        std::copy(triples[i].second.begin(), triples[i].second.end(),
+                  digest.tripleMasks[digest.tripleCount]);
+        digest.tripleCount++;
+    }
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const std::vector<uint16_t>& x, const std::vector<uint16_t>& y) {
+                         return x.size() < y.size();
+                     });
+    for (std::size_t i = 0; i < blocks.size() && digest.blockCount < digestBlocks; i++) {
+        int& count = digest.blockCodeCount[digest.blockCount];
+        for (const uint16_t code : blocks[i]) {
+            digest.blockCodes[digest.blockCount][count++] = code;
+        }
+        digest.blockCount++;
     }
     return digest;
 }
 
 bool digest_may_match(const PatternDigest& pattern, const LevelDigest& level) {
-    for (const uint64_t mask : pattern.neighbourMasks) {
-        if ((mask & level.neighbours) == 0) {
+    for (int i = 0; i < pattern.neighbourCount; i++) {
+        if ((pattern.neighbourMasks[i] & level.neighbours) == 0) {
             return false;
         }
     }
-    for (const std::vector<uint16_t>& codes : pattern.blockCodes) {
+    for (int t = 0; t < pattern.tripleCount; t++) {
+        const uint64_t* held = pattern.tripleIsCorner[t] ? level.corners : level.lines;
+        const uint64_t* mask = pattern.tripleMasks[t];
+        uint64_t any = 0;
+        for (int w = 0; w < 8; w++) {
+            any |= mask[w] & held[w];
+        }
+        if (any == 0) {
+            return false;
+        }
+    }
+    for (int b = 0; b < pattern.blockCount; b++) {
         bool held = false;
-        for (const uint16_t code : codes) {
-            if (level.blocks[code >> 6] >> (code & 63) & 1) {
-                held = true;
-                break;
-            }
+        for (int i = 0; i < pattern.blockCodeCount[b] && !held; i++) {
+            const uint16_t code = pattern.blockCodes[b][i];
+            held = (level.blocks[code >> 6] >> (code & 63) & 1) != 0;
         }
         if (!held) {
             return false;
@@ -244,8 +326,8 @@ bool digest_may_match(const PatternDigest& pattern, const LevelDigest& level) {
     }
     // Each cell a placement matches is a level cell of the kinds its set accepts.
     int64_t bound = 0;
-    for (const auto& set : pattern.sets) {
-        bound += std::min(level.countOfSet[set.first], set.second);
+    for (int set = 0; set < pattern.setCount; set++) {
+        bound += std::min<int64_t>(level.countOfSet[pattern.setChars[set]], pattern.setCells[set]);
     }
     return static_cast<double>(bound) >= pattern.required;
 }

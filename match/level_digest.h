@@ -1,7 +1,8 @@
 // level_digest.h: what a level holds, in a few words, so that a search for many patterns can
 // pass over at once the patterns that cannot occur in it: how many cells of each level
-// character it has, and which two characters stand side by side somewhere (in a row or a
-// column, in either order, so that the answer is the same for all eight orientations).
+// character it has, which two characters stand side by side somewhere (in a row or a column,
+// in either order, so that the answer is the same for all eight orientations), which three stand
+// in a line or in a corner, and which blocks of 2 x 2 characters it holds.
 #pragma once
 
 #include <cstdint>
@@ -22,22 +23,44 @@ struct LevelDigest {
     // Bit (a << 9 | b << 6 | c << 3 | d) of the 4,096: the level has a block of two rows
     // "ab" over "cd" somewhere.
     uint64_t blocks[64] = {};
+    // Bit (a << 6 | b << 3 | c) of the 512: the level has three characters in a line, a then b
+    // then c, in a row or a column, either way along it (`lines`); or a character a with b beside
+    // it in its row and c beside it in its column, or the other way round (`corners`).
+    uint64_t lines[8] = {};
+    uint64_t corners[8] = {};
 };
+
+// The most of each kind of need a pattern's digest keeps: it is checked for every level, so it
+// is kept small and in one piece.
+constexpr int digestSets = 16;
+constexpr int digestNeighbourMasks = 6;
+constexpr int digestBlocks = 2;
+constexpr int digestTriples = 4;
+constexpr int digestBlockCodes = 96;
 
 // What a pattern needs of a level, from its counted cells.
 struct PatternDigest {
-    // Each distinct set of level characters its cells accept (bit c: character c), and how many
-    // of its cells accept that set.
-    std::vector<std::pair<uint8_t, int64_t>> sets;
-    // The cells a placement must match (the pattern's threshold).
+    // The cells a placement must match (the pattern's threshold), and each distinct set of level
+    // characters its cells accept (bit c: character c) with how many of its cells accept it;
+    // when a pattern has more sets than are kept, `required` is 0 and nothing is counted.
     double required = 0.0;
-    // With no mismatch allowed: for each two neighbouring cells, the neighbours bits that satisfy
-    // them, of which a level must have one.
-    bool exact = false;
-    std::vector<uint64_t> neighbourMasks;
-    // With no mismatch allowed: for the most telling blocks of 2 x 2 counted cells, every block
-    // of level characters, in any orientation, that satisfies it; a level must hold one of each.
-    std::vector<std::vector<uint16_t>> blockCodes;
+    int setCount = 0;
+    uint8_t setChars[digestSets] = {};
+    int32_t setCells[digestSets] = {};
+    // With no mismatch allowed: for the most telling of its pairs of neighbouring cells, the
+    // `neighbours` bits that satisfy them, of which a level must have one; and for its most
+    // telling blocks of 2 x 2 counted cells, every block code of level characters that satisfies
+    // one, in any orientation, of which a level must hold one.
+    int neighbourCount = 0;
+    uint64_t neighbourMasks[digestNeighbourMasks] = {};
+    // And for the most telling of its three counted cells in a line or in a corner, the bits of
+    // `lines` or `corners` that satisfy them, of which a level must have one.
+    int tripleCount = 0;
+    bool tripleIsCorner[digestTriples] = {};
+    uint64_t tripleMasks[digestTriples][8] = {};
+    int blockCount = 0;
+    int blockCodeCount[digestBlocks] = {};
+    uint16_t blockCodes[digestBlocks][digestBlockCodes] = {};
 };
 
 LevelDigest digest_level(const Level* level);

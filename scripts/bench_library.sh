@@ -3,7 +3,7 @@
 # one run: for libraries of 50 and of 500 generated patterns (benchmarks/make_library: deadlock
 # shapes and a few tricks), the time of --library over the time of the slowest of its patterns
 # searched alone, and over a read-only pass; and the library search's peak memory over the tree
-# and over a tree of half its levels.
+# and over a tree of twice its levels.
 #
 #   scripts/bench_library.sh [--corpus DIR] [--runs N] [--levels N] [--sizes "50 500"]
 #
@@ -46,9 +46,9 @@ source scripts/bench_tree.sh
 prepare_tree "$work" "$program" "$bench_dir" "$corpus" "$levels"
 full_tree="$tree"
 full_name="$tree_name"
-# The half tree, for memory: half the levels, made the same way.
-prepare_tree "$work/half" "$program" "$bench_dir" "$corpus" "$((levels / 2))"
-half_tree="$tree"
+# The double tree, for memory: twice the levels, made the same way.
+prepare_tree "$work/double" "$program" "$bench_dir" "$corpus" "$((levels * 2))"
+double_tree="$tree"
 
 out="$work/out"
 rm -rf "$out"
@@ -143,25 +143,25 @@ for ((round = 1; round <= runs; round++)); do
         fi
     done
 done
-declare -A half_peaks
+declare -A double_peaks
 expected=""
 for size in $sizes; do
-    timed "half-$size" "${search[@]}" --library "$out/library-$size.txt" "$half_tree"
-    half_peaks[$size]=$peak
+    timed "double-$size" "${search[@]}" --library "$out/library-$size.txt" "$double_tree"
+    double_peaks[$size]=$peak
 done
 
 echo
 echo "Tree: $full_name: $total_levels levels; median of $runs round(s)"
 echo
-echo "| library | seconds | x slowest alone | x read-only pass | slowest alone | peak KB | peak KB, half tree |"
-echo "|--------:|--------:|----------------:|-----------------:|--------------:|--------:|-------------------:|"
+echo "| library | seconds | x slowest alone | x read-only pass | slowest alone | peak KB | peak KB, twice the tree |"
+echo "|--------:|--------:|----------------:|-----------------:|--------------:|--------:|------------------------:|"
 for size in $sizes; do
     n=${slowest[$size]}
-    printf '| %7s | %7.2f | %15.2f | %16.2f | %13s | %7s | %18s |\n' "$size" \
+    printf '| %7s | %7.2f | %15.2f | %16.2f | %13s | %7s | %23s |\n' "$size" \
         "$(echo "${times[$size]}" | median | awk '{print $1 / 1e6}')" \
         "$(echo "${ratios[$size]}" | median)" "$(echo "${overRead[$size]}" | median)" \
         "p$n $(awk -v t="${single_us[$n]}" 'BEGIN {printf "%.2f s", t / 1e6}')" \
-        "${peaks[$size]}" "${half_peaks[$size]}"
+        "${peaks[$size]}" "${double_peaks[$size]}"
 done
 echo
 echo "x slowest alone: the library search over the search of its slowest pattern alone (found by"

@@ -59,9 +59,11 @@ for _ in $(seq 1 100); do block+="$wide"; done
     for _ in $(seq 1 50); do printf '%s' "$block"; done
     printf '#######\r\n#@ $.\t#\r\n#######\r\n'
 } >"$fixtures/big/levels.txt"
+# The big folder ends on a row with a tab, which ends the run there: the command line says so
+# with status 1, the window with its message.
 for folder in big long; do
     "$native" --results "$work/native-$folder.html" -f "$fixtures/patterns/box_goal.xsb" --no-html \
-        "$fixtures/$folder" >"$work/expected/$folder.txt" 2>/dev/null
+        "$fixtures/$folder" >"$work/expected/$folder.txt" 2>/dev/null || (($? == 1))
 done
 
 # The examples as the smoke test searches them: the window's default settings.
