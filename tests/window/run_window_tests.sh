@@ -39,6 +39,7 @@ cp "$examples/patterns/box_in_corridor.xsb" "$fixtures/patterns/corridor.xsb"
 cp "$examples/patterns/corridor_solution.txt" "$fixtures/patterns/"
 cp "$examples/patterns/arrows_utf8.txt" "$fixtures/patterns/"
 cp "$examples/patterns/ring_no_addwall.xsb" "$fixtures/patterns/"
+cp "$examples/patterns/deadlocks.txt" "$fixtures/patterns/"
 printf '#$.\n#@ \n' >"$fixtures/patterns/lf_only.xsb"
 
 # A long run for Stop Search: many levels, each holding the pattern "$.".
@@ -76,6 +77,7 @@ options|one|patterns/corridor.xsb|--match-percentage=75 --no-html --normalize --
 ring|one|patterns/ring_no_addwall.xsb|--no-add-wall --first-match
 solution|corridors|patterns/corridor_solution.txt|--match-percentage=1 --no-lurd-match
 arrows|corridors|patterns/arrows_utf8.txt|--match-percentage=90 --threshold --no-ignore-space
+library|one|patterns/deadlocks.txt|--match-percentage=90
 EOF
 while IFS='|' read -r name folder pattern options; do
     # shellcheck disable=SC2086 # the options are words
