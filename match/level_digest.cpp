@@ -59,20 +59,51 @@ inline uint16_t block_code(int a, int b, int c, int d) {
 }
 
 inline int triple_code(int a, int b, int c) { return a << 6 | b << 3 | c; }
+// Three in a line, read from its lower end: the same code either way along it.
+inline int line_code(int a, int b, int c) { return triple_code(std::min(a, c), b, std::max(a, c)); }
+// A corner and its two arms, the lower arm first: the same code for both arms.
+inline int corner_code(int corner, int a, int b) {
+    return triple_code(corner, std::min(a, b), std::max(a, b));
+}
 
 inline void set_bit(uint64_t* bits, int bit) { bits[bit >> 6] |= uint64_t{1} << (bit & 63); }
 
-// The triple bits that satisfy cells accepting `first`, `second` and `third`.
-void triple_mask(uint8_t first, uint8_t second, uint8_t third, uint64_t mask[8]) {
+// set_bit for a level's many cells, most of which find their bit set already: a store only where
+// it changes something, so that the cells do not wait on each other's stores to the same word.
+inline void note_bit(uint64_t* bits, int bit) {
+    const uint64_t mask = uint64_t{1} << (bit & 63);
+    if ((bits[bit >> 6] & mask) == 0) {
+        bits[bit >> 6] |= mask;
+    }
+}
+
+// The triple bits that satisfy cells accepting `first`, `second` and `third`: three in a line,
+// or a corner (`first`) with its arms.
+void triple_mask(bool corner, uint8_t first, uint8_t second, uint8_t third, uint64_t mask[8]) {
     for (int a = 0; a < digestChars; a++) {
         for (int b = 0; b < digestChars; b++) {
             for (int c = 0; c < digestChars; c++) {
                 if ((first >> a & 1) && (second >> b & 1) && (third >> c & 1)) {
-                    set_bit(mask, triple_code(a, b, c));
+                    set_bit(mask, corner ? corner_code(a, b, c) : line_code(a, b, c));
                 }
             }
         }
     }
+}
+
+// The neighbours bits of two characters side by side, either way round.
+const std::array<uint64_t, digestChars * digestChars>& neighbour_pair_bits() {
+    static const std::array<uint64_t, digestChars* digestChars> table = [] {
+        std::array<uint64_t, digestChars * digestChars> made{};
+        for (int x = 0; x < digestChars; x++) {
+            for (int y = 0; y < digestChars; y++) {
+                made[static_cast<std::size_t>(x * digestChars + y)] =
+                    uint64_t{1} << (x * digestChars + y) | uint64_t{1} << (y * digestChars + x);
+            }
+        }
+        return made;
+    }();
+    return table;
 }
 
 // Every code of a level block that satisfies the block of accepted characters `cells` (top left,
@@ -127,60 +158,88 @@ std::vector<uint16_t> block_codes(const uint8_t cells[4]) {
 
 }  // namespace
 
-LevelDigest digest_level(const Level* level) {
+LevelDigest digest_level(const Level* level, bool shapes) {
     LevelDigest digest;
     const std::array<uint8_t, 256>& table = digest_char_table();
     const int32_t rows = level->rows;
     const int32_t cols = level->cols;
+    const std::size_t total = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
     const unsigned char* cells = reinterpret_cast<const unsigned char*>(level->cells);
-    for (int32_t r = 0; r < rows; r++) {
-        const unsigned char* row = cells + static_cast<std::size_t>(r) * cols;
-        for (int32_t c = 0; c < cols; c++) {
-            const int x = table[row[c]];
-            digest.counts[x]++;
-            if (c + 2 < cols) {
-                const int y = table[row[c + 1]];
-                const int z = table[row[c + 2]];
-                set_bit(digest.lines, triple_code(x, y, z));
-                set_bit(digest.lines, triple_code(z, y, x));
-            }
-            if (r + 2 < rows) {
-                const int y = table[row[c + cols]];
-                const int z = table[row[c + 2 * cols]];
-                set_bit(digest.lines, triple_code(x, y, z));
-                set_bit(digest.lines, triple_code(z, y, x));
-            }
-            if (c + 1 < cols) {
-                const int y = table[row[c + 1]];
-                digest.neighbours |= uint64_t{1} << (x * digestChars + y);
-                digest.neighbours |= uint64_t{1} << (y * digestChars + x);
-            }
-            if (r + 1 < rows) {
-                const int y = table[row[c + cols]];
-                digest.neighbours |= uint64_t{1} << (x * digestChars + y);
-                digest.neighbours |= uint64_t{1} << (y * digestChars + x);
-                if (c + 1 < cols) {
-                    // The block x b over y d, and its four corners, each with its two arms
-                    // either way round.
-                    const int b = table[row[c + 1]];
-                    const int d = table[row[c + cols + 1]];
-                    const uint16_t code = block_code(x, b, y, d);
-                    digest.blocks[code >> 6] |= uint64_t{1} << (code & 63);
-                    const int corners[4][3] = {{x, b, y}, {b, x, d}, {y, d, x}, {d, y, b}};
-                    for (const auto& corner : corners) {
-                        set_bit(digest.corners, triple_code(corner[0], corner[1], corner[2]));
-                        set_bit(digest.corners, triple_code(corner[0], corner[2], corner[1]));
-                    }
-                }
-            }
-        }
+    // The level in digest characters, made once, on the thread that matches.
+    thread_local std::vector<uint8_t> chars;
+    chars.resize(total);
+    // Four tallies, so that neighbouring cells of one character do not wait on each other.
+    int64_t tallies[4][digestChars] = {};
+    for (std::size_t i = 0; i < total; i++) {
+        chars[i] = table[cells[i]];
+        tallies[i & 3][chars[i]]++;
+    }
+    for (int x = 0; x < digestChars; x++) {
+        digest.counts[x] = tallies[0][x] + tallies[1][x] + tallies[2][x] + tallies[3][x];
     }
     // The count of each set of characters from the count of each character.
     for (int set = 1; set < 256; set++) {
         digest.countOfSet[set] = digest.countOfSet[set & (set - 1)] +
                                  digest.counts[__builtin_ctz(static_cast<unsigned>(set))];
     }
+    if (!shapes) {
+        return digest;
+    }
+    // Each cell's block of 2 x 2 and its lines of three; the corners and the neighbours follow
+    // from the blocks the level holds, and the last row's and column's neighbours are added.
+    const std::size_t width = static_cast<std::size_t>(cols);
+    for (int32_t r = 0; r < rows; r++) {
+        const uint8_t* row = chars.data() + static_cast<std::size_t>(r) * width;
+        const bool below = r + 1 < rows;
+        const bool twoBelow = r + 2 < rows;
+        for (int32_t c = 0; c < cols; c++) {
+            const int x = row[c];
+            if (c + 2 < cols) {
+                note_bit(digest.lines, line_code(x, row[c + 1], row[c + 2]));
+            }
+            if (twoBelow) {
+                note_bit(digest.lines, line_code(x, row[c + width], row[c + 2 * width]));
+            }
+            if (below && c + 1 < cols) {
+                note_bit(digest.blocks,
+                         block_code(x, row[c + 1], row[c + width], row[c + width + 1]));
+            }
+        }
+    }
+    const std::array<uint64_t, digestChars* digestChars>& pairBits = neighbour_pair_bits();
+    const auto pair = [&](int x, int y) {
+        return pairBits[static_cast<std::size_t>(x * digestChars + y)];
+    };
+    for (int w = 0; w < 64; w++) {
+        for (uint64_t bits = digest.blocks[w]; bits != 0; bits &= bits - 1) {
+            const int code = w * 64 + __builtin_ctzll(bits);
+            // The block x b over y d.
+            const int x = code >> 9;
+            const int b = code >> 6 & 7;
+            const int y = code >> 3 & 7;
+            const int d = code & 7;
+            digest.neighbours |= pair(x, b) | pair(y, d) | pair(x, y) | pair(b, d);
+            set_bit(digest.corners, corner_code(x, b, y));
+            set_bit(digest.corners, corner_code(b, x, d));
+            set_bit(digest.corners, corner_code(y, d, x));
+            set_bit(digest.corners, corner_code(d, y, b));
+        }
+    }
+    // The last row and the last column have neighbours of their own (and a level of one row or
+    // one column has no block).
+    const uint8_t* last = chars.data() + static_cast<std::size_t>(rows - 1) * width;
+    for (int32_t c = 0; c + 1 < cols; c++) {
+        digest.neighbours |= pair(last[c], last[c + 1]);
+    }
+    for (int32_t r = 0; r + 1 < rows; r++) {
+        const uint8_t* at = chars.data() + static_cast<std::size_t>(r) * width + (width - 1);
+        digest.neighbours |= pair(at[0], at[width]);
+    }
     return digest;
+}
+
+bool digest_has_shapes(const PatternDigest& pattern) {
+    return pattern.neighbourCount > 0 || pattern.tripleCount > 0 || pattern.blockCount > 0;
 }
 
 PatternDigest digest_pattern(const CompiledPattern& pattern) {
@@ -229,7 +288,7 @@ PatternDigest digest_pattern(const CompiledPattern& pattern) {
     const auto add_triple = [&](bool corner, uint8_t first, uint8_t second, uint8_t third) {
         if (first != 0 && second != 0 && third != 0) {
             std::array<uint64_t, 8> mask{};
-            triple_mask(first, second, third, mask.data());
+            triple_mask(corner, first, second, third, mask.data());
             triples.push_back({corner, mask});
         }
     };

@@ -24,8 +24,9 @@ struct LevelDigest {
     // "ab" over "cd" somewhere.
     uint64_t blocks[64] = {};
     // Bit (a << 6 | b << 3 | c) of the 512: the level has three characters in a line, a then b
-    // then c, in a row or a column, either way along it (`lines`); or a character a with b beside
-    // it in its row and c beside it in its column, or the other way round (`corners`).
+    // then c, in a row or a column, read from the end with the lower character (`lines`); or a
+    // character a with b and c beside it, one in its row and one in its column, b the lower of
+    // the two (`corners`).
     uint64_t lines[8] = {};
     uint64_t corners[8] = {};
 };
@@ -63,8 +64,12 @@ struct PatternDigest {
     uint16_t blockCodes[digestBlocks][digestBlockCodes] = {};
 };
 
-LevelDigest digest_level(const Level* level);
+// The digest of `level`: its counts always, the rest (its neighbours, lines, corners and blocks)
+// when `shapes` asks for it.
+LevelDigest digest_level(const Level* level, bool shapes);
 PatternDigest digest_pattern(const CompiledPattern& pattern);
+// Whether the pattern asks more of a level than counts: whether a level's shapes are needed.
+bool digest_has_shapes(const PatternDigest& pattern);
 // False when no placement of any orientation of the pattern can match in the level: too few
 // cells of the kinds it needs, or, for an exact pattern, two neighbouring cells of it that no two
 // neighbouring cells of the level satisfy. True says nothing.

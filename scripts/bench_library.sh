@@ -131,9 +131,11 @@ for ((round = 1; round <= runs; round++)); do
         peaks[$size]=$peak
         if ((round == 1)); then
             # The library's count of levels for each pattern is that pattern's matches alone.
+            tr -d '\r' <"$out/search-library-$size.txt" |
+                awk '/^Pattern counts:$/ {table = 1; next} table && NF == 3 {print $3, $1}' \
+                    >"$out/counts-$size.txt"
             for ((p = 1; p <= size; p++)); do
-                got=$(tr -d '\r' <"$out/search-library-$size.txt" |
-                    awk -v name="p$p" '$3 == name && NF == 3 {print $1}' | tail -n 1)
+                got=$(awk -v name="p$p" '$1 == name {print $2}' "$out/counts-$size.txt")
                 if [[ "$got" != "${single_matches[$p]}" ]]; then
                     echo "bench: pattern p$p: the library counts $got levels, alone it matches" \
                         "${single_matches[$p]}" >&2

@@ -80,7 +80,13 @@ bool search_level_in_library(SearchRun& run, const char* path, const LevelRead& 
     LevelPtr normalized;
     bool triedNormalizing = false;
     // What each of the two holds, for passing over the patterns that cannot occur in it.
-    const LevelDigest digest = digest_level(level);
+    if (run.libraryShapes < 0) {
+        run.libraryShapes = 0;
+        for (const LibraryPattern& entry : request.library) {
+            run.libraryShapes |= digest_has_shapes(entry.digest) ? 1 : 0;
+        }
+    }
+    const LevelDigest digest = digest_level(level, run.libraryShapes != 0);
     LevelDigest normalizedDigest;
     std::vector<PatternHit> hits;
     std::vector<CellMarks> marks;
@@ -95,7 +101,7 @@ bool search_level_in_library(SearchRun& run, const char* path, const LevelRead& 
                 if (!normalize_level_in_place(normalized.get())) {
                     normalized.reset();
                 } else {
-                    normalizedDigest = digest_level(normalized.get());
+                    normalizedDigest = digest_level(normalized.get(), run.libraryShapes != 0);
                 }
             }
             if (normalized == nullptr) {

@@ -357,7 +357,7 @@ TEST(LevelDigestTest, PassesOverOnlyLevelsThePatternCannotBeIn) {
             rows.push_back(row);
         }
         LevelPtr level(level_from_rows(rows));
-        const LevelDigest digest = digest_level(level.get());
+        const LevelDigest digest = digest_level(level.get(), true);
         for (std::size_t p = 0; p < patterns.size(); p++) {
             MatchResult match;
             const bool matched = match_level(patterns[p].pattern, level.get(), &match);
