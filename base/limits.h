@@ -16,3 +16,7 @@ constexpr int searchPathLimit = 259;
 // with room to spare: a move string of 249999 moves in three-byte UTF-8 arrows with its line
 // ends, or 500 rows of 500 cells.
 constexpr std::size_t maxPatternTextBytes = 1 << 20;
+
+// The most patterns one library search takes, from all its files together: many more than a
+// solver's tables hold, few enough that a folder of large files cannot take the memory.
+constexpr std::size_t maxLibraryPatterns = 100000;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "base/limits.h"
 #include "base/output.h"
 #include "grid/xsb_symbols.h"
 #include "pattern/line_source.h"
@@ -178,6 +179,10 @@ bool read_library_text(const std::string& text, const std::string& file,
                 }
                 if (!names.insert(value).second) {
                     return refuse(number, "a second pattern named \"" + value + "\"");
+                }
+                if (entries.size() >= maxLibraryPatterns) {
+                    return refuse(number, format_text("more than %lld patterns in one library",
+                                                      static_cast<long long>(maxLibraryPatterns)));
                 }
                 entries.emplace_back();
                 entry = &entries.back();

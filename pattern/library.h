@@ -60,7 +60,8 @@ std::string library_problem_text(const LibraryProblem& problem);
 // `problem` set and `entries` as it may be, when the text is refused: a pattern without rows or
 // move string, a row holding a character that is no pattern character, an unknown key, a value
 // out of range, a key given twice, rows and a move string together, a name given twice, a line
-// after the first pattern that is neither a row, a key line, a comment nor blank.
+// after the first pattern that is neither a row, a key line, a comment nor blank, a pattern past
+// the maxLibraryPatterns-th (counting those of `entries`).
 bool read_library_text(const std::string& text, const std::string& file,
                        std::vector<LibraryEntry>& entries, LibraryProblem& problem);
 

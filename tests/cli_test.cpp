@@ -1495,3 +1495,18 @@ TEST(CommandLineTest, SampleLibraryFindsEachOfItsPatterns) {
         EXPECT_EQ(found.count({c.name, std::string("Title: ") + c.name + " misses"}), 0u);
     }
 }
+
+TEST(CommandLineTest, LibraryNamesAreTextOnThePage) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    const std::string library = folder + "/library.text";
+    write_file(library, "Pattern: <script>alert(1)</script> & \"q\"\n$.\n");
+    const std::string results = make_temp_folder() + "/page.html";
+    const ProgramRun run = run_boxhound({"--library", library, "--results", results, folder});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string page = read_file(results);
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;q&quot;"),
+              std::string::npos)
+        << page;
+}

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/limits.h"
 #include "core_test.h"
 #include "match/level_digest.h"
 #include "match/matcher.h"
@@ -116,6 +117,16 @@ TEST(LibraryReaderTest, MalformedEntriesNameTheLineAndTheReason) {
     LibraryProblem problem;
     EXPECT_FALSE(read_library_text("\n\nPattern: a\n$#\n", "other.txt", entries, problem));
     EXPECT_EQ(library_problem_text(problem), "other.txt:3: a second pattern named \"a\"");
+    // And there are only so many, over all its files.
+    std::string many;
+    for (std::size_t n = 1; n < maxLibraryPatterns; n++) {
+        many += "Pattern: " + std::to_string(n) + "\n#\n";
+    }
+    EXPECT_TRUE(read_library_text(many, "many.txt", entries, problem));
+    EXPECT_EQ(entries.size(), maxLibraryPatterns);
+    EXPECT_FALSE(read_library_text("Pattern: one too many\n#\n", "more.txt", entries, problem));
+    EXPECT_EQ(library_problem_text(problem),
+              "more.txt:1: more than 100000 patterns in one library");
 }
 
 TEST(LibraryReaderTest, PatternsThatCannotBeSearchedAreRefusedWithTheirLine) {
