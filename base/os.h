@@ -65,6 +65,9 @@ std::FILE* create_text_file(const std::string& path, bool* plainFile, bool noFol
 // Creates the file at `path`, which must not exist yet (not even as a link, dangling or not),
 // and opens it for writing bytes. Null when it cannot be created.
 std::FILE* create_new_file(const std::string& path);
+// Moves the stream `file` to byte `offset` from its start, past 2 GB too (a `long` is 32 bits on
+// Windows). False when it cannot.
+bool seek_file(std::FILE* file, std::int64_t offset);
 // The identity of the file at `path` (links followed); false when there is none.
 bool file_identity(const std::string& path, FileIdentity& identity);
 // The identity of an opened plain file, asked of the file itself rather than of its path.

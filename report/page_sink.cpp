@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/os.h"
 #include "report/render.h"
 #include "report/report_text.h"
 
@@ -27,20 +28,25 @@ std::string hit_html(const Level* level, const MatchResult& match, const char* o
            marked_level_html(level, *marks);
 }
 
-// Puts the entries of the level in hand where they are kept.
+// Puts the entries of the level in hand where they are kept: in the temporary file while its
+// writes succeed, else in memory.
 void keep_pending(ResultsPage& page) {
     for (const auto& entry : page.pending) {
         const std::string& text = entry.second;
-        long long at = 0;
-        if (page.parts != nullptr) {
-            at = static_cast<long long>(std::ftell(page.parts));
-            std::fwrite(text.data(), 1, text.size(), page.parts);
+        PageEntry kept;
+        kept.length = static_cast<int64_t>(text.size());
+        // After a failed write the file keeps what it had; the rest goes to memory.
+        if (page.parts != nullptr && !page.partsFailed &&
+            std::fwrite(text.data(), 1, text.size(), page.parts) == text.size()) {
+            kept.at = page.partsSize;
+            page.partsSize += kept.length;
         } else {
-            at = static_cast<long long>(page.kept.size());
+            page.partsFailed = page.parts != nullptr;
+            kept.at = static_cast<int64_t>(page.kept.size());
+            kept.inMemory = true;
             page.kept += text;
         }
-        page.entries[static_cast<std::size_t>(entry.first)].emplace_back(
-            at, static_cast<long long>(text.size()));
+        page.entries[static_cast<std::size_t>(entry.first)].push_back(kept);
     }
     page.pending.clear();
 }
@@ -94,21 +100,29 @@ void run_ends(void* self, const RunTotals& totals) {
     }
     std::fputs("</table>\n", file);
     std::vector<char> buffer;
+    if (page.parts != nullptr) {
+        std::fflush(page.parts);
+        std::clearerr(page.parts);
+    }
     for (std::size_t i = 0; i < counts.size() && i < page.entries.size(); i++) {
         if (page.entries[i].empty()) {
             continue;
         }
         std::fprintf(file, "\n<h2 id=\"pattern-%zu\">%s</h2>\n", i + 1,
                      html_escape(counts[i].name.c_str()).c_str());
-        for (const auto& entry : page.entries[i]) {
-            buffer.resize(static_cast<std::size_t>(entry.second));
-            if (page.parts != nullptr) {
-                std::fseek(page.parts, static_cast<long>(entry.first), SEEK_SET);
-                if (std::fread(buffer.data(), 1, buffer.size(), page.parts) != buffer.size()) {
-                    continue;
-                }
-            } else {
-                page.kept.copy(buffer.data(), buffer.size(), static_cast<std::size_t>(entry.first));
+        for (const PageEntry& entry : page.entries[i]) {
+            if (entry.inMemory) {
+                std::fwrite(page.kept.data() + entry.at, 1, static_cast<std::size_t>(entry.length),
+                            file);
+                continue;
+            }
+            buffer.resize(static_cast<std::size_t>(entry.length));
+            if (!seek_file(page.parts, entry.at) ||
+                std::fread(buffer.data(), 1, buffer.size(), page.parts) != buffer.size()) {
+                // Lost on the way: the page says so rather than leave the level out unsaid.
+                std::fputs("<p>This level could not be read back from the temporary file.</p>\n",
+                           file);
+                continue;
             }
             std::fwrite(buffer.data(), 1, buffer.size(), file);
         }

@@ -3,6 +3,7 @@
 // shown after a match, escaped.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -11,16 +12,27 @@
 #include "report/search_report.h"
 
 // The results page of a run, open for writing.
+// Where one entry of a library search's page is kept until the run ends.
+struct PageEntry {
+    int64_t at = 0;
+    int64_t length = 0;
+    // In ResultsPage::kept rather than in its temporary file.
+    bool inMemory = false;
+};
+
 struct ResultsPage {
     std::FILE* file = nullptr;
     // A library search's page is grouped by pattern: each pattern's entries are kept as they come
-    // in `parts` (a temporary file; in `kept` when none could be made), found again by their
-    // place and length, and written pattern by pattern after a table of the counts when the run
-    // ends. `pending` holds the entries of the level in hand until the lines after it are known.
+    // in `parts` (a temporary file, `partsSize` bytes long; in `kept` when none could be made, and
+    // from its first failed write on), found again by their place and length, and written pattern
+    // by pattern after a table of the counts when the run ends. `pending` holds the entries of the
+    // level in hand until the lines after it are known.
     bool library = false;
     std::FILE* parts = nullptr;
+    int64_t partsSize = 0;
+    bool partsFailed = false;
     std::string kept;
-    std::vector<std::vector<std::pair<long long, long long>>> entries;
+    std::vector<std::vector<PageEntry>> entries;
     std::vector<std::pair<int, std::string>> pending;
 };
 

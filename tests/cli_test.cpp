@@ -1371,6 +1371,23 @@ TEST(CommandLineTest, LibraryReportsEachLevelOnceWithItsPatternsAndCountsThem) {
     EXPECT_EQ(objects[6],
               nlohmann::json::parse(R"({"type":"count","pattern":"player","levels":2,"files":1})"));
     EXPECT_EQ(objects[8]["type"], "end");
+
+    // The page: the counts, each found pattern linked to its part, then the parts in library
+    // order, each with the levels that hold its pattern.
+    const std::string results = make_temp_folder() + "/page.html";
+    ASSERT_EQ(run_boxhound({"--library", library, "--results", results, folder}).status, 0);
+    const std::string page = read_file(results);
+    const std::size_t table = page.find("<table>\n<tr><th>pattern</th>");
+    ASSERT_NE(table, std::string::npos) << page;
+    EXPECT_NE(page.find("<tr><td><a href=\"#pattern-2\">player</a></td><td>2</td><td>1</td></tr>"),
+              std::string::npos);
+    const std::size_t goal = page.find("<h2 id=\"pattern-1\">goal beside box</h2>");
+    const std::size_t player = page.find("<h2 id=\"pattern-2\">player</h2>");
+    const std::size_t corner = page.find("<h2 id=\"pattern-3\">corner</h2>");
+    ASSERT_TRUE(table < goal && goal < player && player < corner && corner != std::string::npos);
+    EXPECT_EQ(count_of(page.substr(goal, player - goal), "(Level "), 1u);
+    EXPECT_EQ(count_of(page.substr(player, corner - player), "(Level "), 2u);
+    EXPECT_EQ(count_of(page.substr(corner), "(Level 2 "), 1u);
 }
 
 TEST(CommandLineTest, MalformedLibraryIsRefusedBeforeAnythingIsSearched) {

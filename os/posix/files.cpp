@@ -79,6 +79,10 @@ std::FILE* create_new_file(const std::string& path) {
     return fd < 0 ? nullptr : stream_of(fd, "wb");
 }
 
+bool seek_file(std::FILE* file, std::int64_t offset) {
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
 bool file_identity(const std::string& path, FileIdentity& identity) {
     struct stat status;
     if (stat(path.c_str(), &status) != 0) {

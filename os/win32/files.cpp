@@ -85,6 +85,10 @@ bool handle_identity(HANDLE handle, FileIdentity& identity) {
 
 }  // namespace
 
+bool seek_file(std::FILE* file, std::int64_t offset) {
+    return _fseeki64(file, offset, SEEK_SET) == 0;
+}
+
 bool file_identity(const std::string& path, FileIdentity& identity) {
     HANDLE handle =
         CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
