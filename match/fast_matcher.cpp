@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -42,9 +45,18 @@ struct LevelBoards {
     std::size_t runWords = 0;
     std::vector<uint64_t> run;
     std::vector<uint64_t> masks;
+    // The level cells of each set.
+    int64_t available[maxFastSets] = {};
+    // What the boards were made for, when that was a table of sets shared by the patterns of a
+    // library: the table, the level and the level's turn (begin_level_boards); 0 and null when
+    // they were made for one pattern alone.
+    uint64_t table = 0;
+    const Level* level = nullptr;
+    uint64_t turn = 0;
 };
 
 thread_local LevelBoards threadBoards;
+thread_local uint64_t levelTurn = 0;
 
 // With SSE2 and the pattern's distinct characters known, `needles` holds each character in
 // every byte.
@@ -142,9 +154,9 @@ inline int64_t bit_count(uint64_t word) {
 }
 
 // Classifies the cells of `level` into the runs of `boards`, 64 cells a word, and counts the
-// level cells of each set into `available` when the pattern asks for the count.
+// level cells of each set into `available` when `count` asks for it.
 void classify_level(const FastPattern& fast, const Level* level, LevelBoards& boards,
-                    int64_t* available) {
+                    int64_t* available, bool count) {
     const std::size_t sets = fast.sets.size();
     const std::size_t total =
         static_cast<std::size_t>(level->rows) * static_cast<std::size_t>(level->cols);
@@ -175,7 +187,7 @@ void classify_level(const FastPattern& fast, const Level* level, LevelBoards& bo
     }
     for (std::size_t s = 0; s < sets; s++) {
         std::fill(run + s * runWords + w, run + (s + 1) * runWords, uint64_t{0});
-        if (fast.countLevelCells) {
+        if (count) {
             for (std::size_t v = 0; v < w; v++) {
                 available[s] += bit_count(run[s * runWords + v]);
             }
@@ -616,14 +628,29 @@ bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchR
         return false;
     }
     LevelBoards& boards = threadBoards;
-    boards.words = level->cols <= 64 ? 1 : (level->cols + 63) / 64 + 1;
-    int64_t available[maxFastSets];
-    std::fill(available, available + fast.sets.size(), int64_t{0});
-    classify_level(fast, level, boards, available);
-    if (fast.countLevelCells && cannot_reach(pattern, available)) {
+    // The boards made for another pattern of the same shared table, on this level in its turn,
+    // serve as they are.
+    const bool shared = fast.sharedTable != 0;
+    if (!shared || boards.table != fast.sharedTable || boards.level != level ||
+        boards.turn != levelTurn) {
+        boards.table = 0;
+        boards.words = level->cols <= 64 ? 1 : (level->cols + 63) / 64 + 1;
+        std::fill(boards.available, boards.available + fast.sets.size(), int64_t{0});
+        const bool count = shared || fast.countLevelCells;
+        classify_level(fast, level, boards, boards.available, count);
+        if (!shared && fast.countLevelCells && cannot_reach(pattern, boards.available)) {
+            return false;
+        }
+        build_row_masks(fast, level, boards);
+        if (shared) {
+            boards.table = fast.sharedTable;
+            boards.level = level;
+            boards.turn = levelTurn;
+        }
+    }
+    if (shared && fast.countLevelCells && cannot_reach(pattern, boards.available)) {
         return false;
     }
-    build_row_masks(fast, level, boards);
     // Rows of at most 32 columns are scanned a few at once: their words already hold them.
     boards.pack = 1;
     if (fast.mismatchLimit < fast.countedCells && level->cols <= 32) {
@@ -655,3 +682,75 @@ bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchR
     }
     return false;
 }
+
+void share_fast_sets(const std::vector<CompiledPattern*>& patterns) {
+    // The union, each set by its characters.
+    std::vector<std::string> table;
+    for (const CompiledPattern* pattern : patterns) {
+        if (!pattern->fast.ready) {
+            continue;
+        }
+        for (const FastSet& set : pattern->fast.sets) {
+            const std::string chars(set.chars, static_cast<std::size_t>(set.count));
+            if (std::find(table.begin(), table.end(), chars) == table.end()) {
+                table.push_back(chars);
+            }
+        }
+    }
+    if (table.empty() || table.size() > maxFastSets) {
+        return;
+    }
+    static std::atomic<uint64_t> tables{0};
+    const uint64_t id = ++tables;
+    const int32_t size = static_cast<int32_t>(table.size());
+    std::vector<char> chars;
+    std::array<uint64_t, 256> setsOfChar{};
+    for (std::size_t s = 0; s < table.size(); s++) {
+        for (const char c : table[s]) {
+            setsOfChar[static_cast<unsigned char>(c)] |= uint64_t{1} << s;
+        }
+    }
+    for (int ch = 0; ch < 256; ch++) {
+        if (setsOfChar[static_cast<std::size_t>(ch)] != 0) {
+            chars.push_back(static_cast<char>(ch));
+        }
+    }
+    if (chars.size() > 32) {
+        chars.clear();
+    }
+    for (CompiledPattern* pattern : patterns) {
+        FastPattern& fast = pattern->fast;
+        if (!fast.ready) {
+            continue;
+        }
+        std::vector<FastSet> sets(table.size());
+        std::vector<int32_t> place(fast.sets.size());
+        for (std::size_t s = 0; s < table.size(); s++) {
+            FastSet& set = sets[s];
+            set.count = static_cast<int>(table[s].size());
+            std::memcpy(set.chars, table[s].data(), table[s].size());
+            for (int c = 0; c < set.count && !chars.empty(); c++) {
+                const auto at = std::find(chars.begin(), chars.end(), set.chars[c]);
+                set.charIndex[c] = static_cast<unsigned char>(at - chars.begin());
+            }
+        }
+        for (std::size_t s = 0; s < fast.sets.size(); s++) {
+            const std::string own(fast.sets[s].chars, static_cast<std::size_t>(fast.sets[s].count));
+            place[s] =
+                static_cast<int32_t>(std::find(table.begin(), table.end(), own) - table.begin());
+            sets[static_cast<std::size_t>(place[s])].cells = fast.sets[s].cells;
+        }
+        for (FastVariant& variant : fast.variants) {
+            for (FastCell& cell : variant.cells) {
+                cell.set = place[static_cast<std::size_t>(cell.set)];
+                cell.key = cell.row * size + cell.set;
+            }
+        }
+        fast.sets = std::move(sets);
+        fast.setsOfChar = setsOfChar;
+        fast.chars = chars;
+        fast.sharedTable = id;
+    }
+}
+
+void begin_level_boards() { levelTurn++; }

@@ -2,6 +2,8 @@
 // placement and matchedCount, but tests 64 column offsets at once on bitboards of the level.
 #pragma once
 
+#include <vector>
+
 #include "grid/level.h"
 #include "match/compiled_pattern.h"
 #include "match/matcher.h"
@@ -17,3 +19,13 @@ void prepare_fast_pattern(CompiledPattern& pattern);
 // matched by match_level itself. A stop request is looked at before every row of placements,
 // as match_level does.
 bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchResult* result);
+
+// Gives the prepared patterns of a library one table of sets, the union of theirs, when it holds
+// at most maxFastSets: the bitboards match_level_fast makes of a level for one of them then serve
+// the others on the same level, instead of each classifying the level again. Nothing else
+// changes in what they match.
+void share_fast_sets(const std::vector<CompiledPattern*>& patterns);
+// A new level is in hand on the calling thread: bitboards made for the one before are made
+// again, even where the new level lies at the same address. Called for each level of a search
+// with patterns that share a table.
+void begin_level_boards();

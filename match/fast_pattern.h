@@ -64,4 +64,7 @@ struct FastPattern {
     // The distinct characters of all sets, when there are at most 32 of them (else empty): a
     // level is compared with each once, and a set's cells are the union of its characters'.
     std::vector<char> chars;
+    // Nonzero when the sets are a table shared with the other patterns of a library
+    // (share_fast_sets): a level's bitboards made for one of them serve them all.
+    uint64_t sharedTable = 0;
 };

@@ -9,6 +9,7 @@
 #include "base/limits.h"
 #include "base/output.h"
 #include "grid/xsb_symbols.h"
+#include "match/fast_matcher.h"
 #include "pattern/line_source.h"
 #include "pattern/lurd_reader.h"
 #include "pattern/xsb_reader.h"
@@ -310,5 +311,10 @@ bool compile_library(const std::vector<LibraryEntry>& entries, const SearchOptio
         made.digest = digest_pattern(made.pattern);
         patterns.push_back(std::move(made));
     }
+    std::vector<CompiledPattern*> compiled;
+    for (LibraryPattern& made : patterns) {
+        compiled.push_back(&made.pattern);
+    }
+    share_fast_sets(compiled);
     return true;
 }

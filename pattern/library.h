@@ -78,7 +78,8 @@ struct LibraryPattern {
     PatternDigest digest;
 };
 
-// Makes each entry ready with `options` and its own, as Begin Search makes a pattern ready. False,
+// Makes each entry ready with `options` and its own, as Begin Search makes a pattern ready, with
+// its digest, and gives the patterns one table of sets for the fast matcher. False,
 // with `problem` naming the entry's Pattern: line, when its rows or moves are refused (too small
 // without the added wall, too large, a move string that cannot be played).
 bool compile_library(const std::vector<LibraryEntry>& entries, const SearchOptions& options,

@@ -80,6 +80,7 @@ bool search_level_in_library(SearchRun& run, const char* path, const LevelRead& 
     LevelPtr normalized;
     bool triedNormalizing = false;
     // What each of the two holds, for passing over the patterns that cannot occur in it.
+    begin_level_boards();
     if (run.libraryShapes < 0) {
         run.libraryShapes = 0;
         for (const LibraryPattern& entry : request.library) {
