@@ -700,7 +700,9 @@ void share_fast_sets(const std::vector<CompiledPattern*>& patterns) {
     if (table.empty() || table.size() > maxFastSets) {
         return;
     }
-    static std::atomic<uint64_t> tables{0};
+    // A number of its own for each table (a 32-bit counter: 64-bit atomics may need a library
+    // call on 32-bit Windows).
+    static std::atomic<uint32_t> tables{0};
     const uint64_t id = ++tables;
     const int32_t size = static_cast<int32_t>(table.size());
     std::vector<char> chars;
