@@ -91,7 +91,10 @@ bool search_level_in_library(SearchRun& run, const char* path, const LevelRead& 
     LevelDigest normalizedDigest;
     std::vector<PatternHit> hits;
     std::vector<CellMarks> marks;
-    marks.reserve(request.library.size());
+    if (run.marksWanted) {
+        // The hits point into it: it may not move.
+        marks.reserve(request.library.size());
+    }
     for (std::size_t i = 0; i < request.library.size(); i++) {
         const LibraryPattern& entry = request.library[i];
         const Level* grid = level;
