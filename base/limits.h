@@ -20,3 +20,8 @@ constexpr std::size_t maxPatternTextBytes = 1 << 20;
 // The most patterns one library search takes, from all its files together: many more than a
 // solver's tables hold, few enough that a folder of large files cannot take the memory.
 constexpr std::size_t maxLibraryPatterns = 100000;
+
+// The longest --where expression, in bytes, and the deepest nesting of its parentheses: far
+// beyond what a person writes, and what a reader that recurses on parentheses takes safely.
+constexpr std::size_t maxLevelQueryBytes = 10000;
+constexpr int maxLevelQueryDepth = 100;

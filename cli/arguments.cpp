@@ -144,6 +144,8 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
             commandLine.markMatches = true;
         } else if (name == "--json" && !hasInlineValue) {
             commandLine.json = true;
+        } else if (name == "--stats" && !hasInlineValue) {
+            commandLine.stats = true;
         } else if (name == "--dupes" && !hasInlineValue) {
             commandLine.dupes = true;
         } else if (name == "--keep-going" && !hasInlineValue) {
@@ -156,6 +158,19 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
                 return false;
             }
             commandLine.libraryGiven = true;
+        } else if (name == "--where") {
+            if (!take_value(commandLine.where)) {
+                return false;
+            }
+            commandLine.whereGiven = true;
+        } else if (name == "--export") {
+            if (!take_value(commandLine.exportPath) || commandLine.exportPath.empty()) {
+                if (error.empty()) {
+                    error = "option '--export' needs a file name";
+                }
+                return false;
+            }
+            commandLine.exportGiven = true;
         } else if (name == "--similar") {
             std::string value;
             if (!take_value(value)) {
@@ -189,6 +204,10 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
             error = "--dupes takes no pattern";
             return false;
         }
+        if (commandLine.whereGiven || commandLine.exportGiven || commandLine.stats) {
+            error = "--where, --export and --stats go with a search, not with --dupes";
+            return false;
+        }
         if (!commandLine.folderGiven) {
             error = "no FOLDER given";
             return false;
@@ -207,8 +226,11 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
         error = "give the pattern once: either -p TEXT or -f FILE";
         return false;
     }
-    if (!commandLine.patternGiven && !commandLine.libraryGiven) {
-        error = "no pattern given: use -p TEXT or -f FILE (or --library FILE|FOLDER)";
+    if (!commandLine.patternGiven && !commandLine.libraryGiven && !commandLine.whereGiven &&
+        !commandLine.stats) {
+        error =
+            "no pattern given: use -p TEXT or -f FILE (or --library FILE|FOLDER, or --where "
+            "EXPR or --stats alone)";
         return false;
     }
     if (!commandLine.folderGiven) {

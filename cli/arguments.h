@@ -44,6 +44,15 @@ struct CommandLine {
     // --library FILE|FOLDER: search a library of named patterns instead of one pattern.
     std::string libraryPath;
     bool libraryGiven = false;
+    // --where EXPR: only the levels that pass the filter are searched and reported; alone, with no
+    // pattern, every level that passes is reported.
+    std::string where;
+    bool whereGiven = false;
+    // --stats: count the levels by file, by folder and for the tree.
+    bool stats = false;
+    // --export FILE: the reported levels are written to FILE as one collection file.
+    std::string exportPath;
+    bool exportGiven = false;
     // The user's options, from their defaults.
     SearchOptions options = default_search_options();
     // How the search does its work: the command line reads the files ahead on a second thread

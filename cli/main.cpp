@@ -19,6 +19,7 @@
 #include "base/options.h"
 #include "cli/arguments.h"
 #include "cli/console.h"
+#include "cli/export_target.h"
 #include "cli/json_report.h"
 #include "cli/library_files.h"
 #include "cli/pattern_file.h"
@@ -41,6 +42,12 @@ int usage_error(const std::string& message) {
     console_error("boxhound: " + message);
     console_error("Try 'boxhound --help' for more information.");
     return 2;
+}
+
+// A run that counts and reports no level: --stats with no pattern, library or filter.
+bool stats_only(const CommandLine& commandLine) {
+    return commandLine.stats && !commandLine.patternGiven && !commandLine.libraryGiven &&
+           !commandLine.whereGiven;
 }
 
 bool file_exists(const std::string& path) {
@@ -235,7 +242,9 @@ int main(int argc, char** argv) {
     if (request.options.HTML && request.resultsPath.empty()) {
         std::string problem;
         if (!default_results_path(tileTable[0].file,
-                                  commandLine.dupes ? dupesPageName : searchPageName,
+                                  commandLine.dupes         ? dupesPageName
+                                  : stats_only(commandLine) ? statsPageName
+                                                            : searchPageName,
                                   request.resultsPath, problem)) {
             console_error("boxhound: " + problem);
             return 2;
@@ -257,8 +266,32 @@ int main(int argc, char** argv) {
             return usage_error(library_problem_text(problem));
         }
     }
+    if (commandLine.whereGiven) {
+        std::string problem;
+        int column = 0;
+        if (!compile_level_query(commandLine.where.c_str(), &request.filter, &problem, &column)) {
+            return usage_error(level_query_error_text(commandLine.where.c_str(), problem, column));
+        }
+        request.filtered = true;
+        request.filterText = commandLine.where;
+        request.selectOnly = !commandLine.patternGiven && !commandLine.libraryGiven;
+    }
+    request.stats = commandLine.stats;
+    request.statsOnly = stats_only(commandLine);
+    // The export's file outlives the run that writes it.
+    static ExportTarget exportTarget;
+    if (commandLine.exportGiven) {
+        if (!open_export(commandLine.exportPath, commandLine.folder, exportTarget, error)) {
+            return usage_error(error);
+        }
+        request.levelsAsRead = true;
+        request.ownFiles = exportTarget.identities;
+    }
     if (commandLine.json) {
         request.sinks.push_back(json_report_start());
+    }
+    if (commandLine.exportGiven) {
+        request.sinks.push_back(export_sink(exportTarget.file));
     }
     ReportSink runEndSink;
     runEndSink.runEnds = keep_run_end;
@@ -269,11 +302,23 @@ int main(int argc, char** argv) {
     const sigset_t stopSignals = keep_stop_signals();
 
     const BeginOutcome outcome = begin_search(std::move(request), commandLine.patternText);
+    if (outcome.result != beginStarted && commandLine.exportGiven) {
+        std::fclose(exportTarget.file.file);
+        std::remove(exportTarget.temporaryPath.c_str());
+    }
     switch (outcome.result) {
         case beginStarted:
             wait_for_run(stopSignals);
             console_finish();
             tell_what_was_not_searched();
+            if (commandLine.exportGiven) {
+                if (!finish_export(exportTarget, error)) {
+                    console_error("boxhound: " + error);
+                    return with_output_checked(1);
+                }
+                console_note("Exported " + std::to_string(exportTarget.file.levels) +
+                             " levels to " + exportTarget.path);
+            }
             // A results page that could not be written is a failure, and so is standard output.
             if (runControl.resultsFailed) {
                 return with_output_checked(1);

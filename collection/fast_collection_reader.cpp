@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "collection/markers.h"
+#include "grid/markers.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "base/os.h"
 #include "report/render.h"
 #include "report/report_text.h"
+#include "report/stats_page.h"
 
 namespace {
 
@@ -82,6 +83,9 @@ void file_ends(void* self) {
 // parts.
 void run_ends(void* self, const RunTotals& totals) {
     ResultsPage& page = page_of(self);
+    if (totals.stats != nullptr) {
+        write_text(page.file, stats_page_html(*totals.stats));
+    }
     if (!page.library || totals.patternCounts == nullptr) {
         return;
     }
@@ -142,6 +146,12 @@ void level_reported(void* self, const LevelReport& report) {
     if (report.invalidReason != nullptr) {
         write_text(file, invalid_level_text(toPage, report.invalidReason, report.firstLine,
                                             report.lastLine, report.path));
+        print_level_html(file, report.level);
+        return;
+    }
+    if (report.selected) {
+        write_text(file, selected_level_text(toPage, report.firstLine, report.lastLine, report.path,
+                                             report.levelNumber));
         print_level_html(file, report.level);
         return;
     }

@@ -44,6 +44,10 @@ void level_reported(void* self, const LevelReport& report) {
         append_output(frontend, invalid_level_text(toPane, report.invalidReason, report.firstLine,
                                                    report.lastLine, report.path)
                                     .c_str());
+    } else if (report.selected) {
+        append_output(frontend, selected_level_text(toPane, report.firstLine, report.lastLine,
+                                                    report.path, report.levelNumber)
+                                    .c_str());
     } else {
         std::string text =
             match_report_text(toPane, report.match.matchedCount, report.percentage,

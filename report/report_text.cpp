@@ -75,9 +75,13 @@ const char* percentage_text(double percentage, std::string& spare) {
 
 }  // namespace
 
-std::string match_report_text(ReportTarget target, int64_t matchedCount, double percentage,
-                              int64_t firstLine, int64_t lastLine, const char* path,
-                              int64_t levelNumber) {
+namespace {
+
+// A level's report head: with `counts`, the matched count and percentage, then the lines and
+// the file.
+std::string level_report_head(ReportTarget target, bool counts, int64_t matchedCount,
+                              double percentage, int64_t firstLine, int64_t lastLine,
+                              const char* path, int64_t levelNumber) {
     // Written in place rather than by printf or appends: a search may report a hundred
     // thousand levels.
     const bool page = target == toPage;
@@ -85,20 +89,22 @@ std::string match_report_text(ReportTarget target, int64_t matchedCount, double 
     const std::string escapedPath = page ? html_escape(path) : std::string();
     const char* shownPath = page ? escapedPath.c_str() : path;
     std::string spare;
-    const char* shownPercentage = percentage_text(percentage, spare);
+    const char* shownPercentage = counts ? percentage_text(percentage, spare) : "";
     // The sentences' own text is less than 200 bytes.
     std::string text(200 + std::strlen(shownPath) + std::strlen(shownPercentage) + 4 * numberRoom,
                      '\0');
     TextWriter writer{&text[0]};
     writer.put(page ? "<br><hr>\n\r\n" : "\r\n");
-    writer.put(paragraph);
-    writer.put("matchedCount = ");
-    writer.put_number(matchedCount);
-    writer.put("\r\n");
-    writer.put(paragraph);
-    writer.put("Matched ");
-    writer.put(shownPercentage);
-    writer.put("%.\r\n");
+    if (counts) {
+        writer.put(paragraph);
+        writer.put("matchedCount = ");
+        writer.put_number(matchedCount);
+        writer.put("\r\n");
+        writer.put(paragraph);
+        writer.put("Matched ");
+        writer.put(shownPercentage);
+        writer.put("%.\r\n");
+    }
     writer.put(paragraph);
     writer.put("We have a matched level from line number ");
     writer.put_number(firstLine);
@@ -113,6 +119,20 @@ std::string match_report_text(ReportTarget target, int64_t matchedCount, double 
     writer.put(" in the file.)");
     text.resize(static_cast<std::size_t>(writer.to - text.data()));
     return text;
+}
+
+}  // namespace
+
+std::string match_report_text(ReportTarget target, int64_t matchedCount, double percentage,
+                              int64_t firstLine, int64_t lastLine, const char* path,
+                              int64_t levelNumber) {
+    return level_report_head(target, true, matchedCount, percentage, firstLine, lastLine, path,
+                             levelNumber);
+}
+
+std::string selected_level_text(ReportTarget target, int64_t firstLine, int64_t lastLine,
+                                const char* path, int64_t levelNumber) {
+    return level_report_head(target, false, 0, 0.0, firstLine, lastLine, path, levelNumber);
 }
 
 std::string invalid_level_text(ReportTarget target, const char* reason, int64_t firstLine,

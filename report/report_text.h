@@ -19,6 +19,10 @@ std::string html_escape(const char* text);
 std::string match_report_text(ReportTarget target, int64_t matchedCount, double percentage,
                               int64_t firstLine, int64_t lastLine, const char* path,
                               int64_t levelNumber);
+// The head of the report of a level selected by a filter alone: the match report's without its
+// matched count and percentage.
+std::string selected_level_text(ReportTarget target, int64_t firstLine, int64_t lastLine,
+                                const char* path, int64_t levelNumber);
 // The head of an invalid-level report, with the reason (ended by CR LF) and where the level is.
 std::string invalid_level_text(ReportTarget target, const char* reason, int64_t firstLine,
                                int64_t lastLine, const char* path);

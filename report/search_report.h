@@ -12,6 +12,7 @@
 #include "grid/cell_marks.h"
 #include "grid/level.h"
 #include "grid/match_result.h"
+#include "report/level_stats.h"
 #include "report/report_text.h"
 
 // What a run searches for and where its page goes, told as it begins.
@@ -21,6 +22,8 @@ struct RunHeading {
     const Level* pattern = nullptr;
     // For a library search: the names of its patterns, in order; else null.
     const std::vector<std::string>* libraryNames = nullptr;
+    // The filter on what a level is (--where) as written, or null.
+    const std::string* filter = nullptr;
     // The move string the pattern came from, or null.
     const std::string* moves = nullptr;
     // The move string is of one case only (matches it does not solve are not reported).
@@ -71,6 +74,12 @@ struct LevelReport {
     // For a match of a pattern made from a move string: the verdict on the string.
     bool fromMoves = false;
     bool solves = false;
+    // A level that passed the run's filter, in a run with no pattern (the fields of a match above
+    // are then unused).
+    bool selected = false;
+    // The level as the reader cut it, when the run keeps it for a sink (RunRequest::levelsAsRead),
+    // else null.
+    const Level* asRead = nullptr;
     // For a match in a library search: the patterns found, in the library's order (the fields
     // of a single match above are then unused); null otherwise.
     const std::vector<PatternHit>* hits = nullptr;
@@ -129,6 +138,8 @@ struct RunTotals {
     const PassedOver* rowError = nullptr;
     // With --keep-going: the levels and files passed over, in the order met; else null.
     const std::vector<PassedOver>* passedOver = nullptr;
+    // With --stats: the counts by file, by folder and for the tree; else null.
+    const RunStats* stats = nullptr;
     // For a library search: each pattern's counts, in the library's order; else null.
     const std::vector<PatternCount>* patternCounts = nullptr;
 };

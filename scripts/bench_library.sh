@@ -63,33 +63,7 @@ for size in $sizes; do
 done
 
 search=("$program" --html=0 --summary)
-# timed KEY COMMAND...: runs a boxhound command, keeps its time in microseconds in `elapsed`,
-# its output in $out/KEY.txt and its summary's level count, match count and peak in `levels`,
-# `matches` and `peak`; fails unless it read the whole tree and reached the end line.
 expected=""
-timed() {
-    local key="$1"
-    shift
-    local start end summary
-    start=$(date +%s%N)
-    "$@" >"$out/$key.txt" 2>"$out/$key.err"
-    end=$(date +%s%N)
-    elapsed=$(((end - start) / 1000))
-    summary=$(grep '^summary:' "$out/$key.err" || true)
-    if [[ -z "$summary" ]] || ! tail -c 40 "$out/$key.txt" | grep -q 'Searching process ends.'; then
-        echo "bench: $key did not reach its end:" >&2
-        cat "$out/$key.err" >&2
-        exit 1
-    fi
-    levels=$(echo "$summary" | awk '{print $4}')
-    matches=$(echo "$summary" | awk '{print $6}')
-    peak=$(echo "$summary" | awk '{print $8}')
-    if [[ -n "$expected" && "$levels" != "$expected" ]]; then
-        echo "bench: $key read $levels levels, not $expected" >&2
-        exit 1
-    fi
-}
-
 timed read "${search[@]}" --read-only -p '#' "$full_tree"
 expected=$levels
 total_levels=$levels

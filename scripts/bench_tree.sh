@@ -1,5 +1,5 @@
-# bench_tree.sh: the tree the speed benchmarks search, sourced by scripts/bench.sh and
-# scripts/bench_library.sh.
+# bench_tree.sh: the tree the speed benchmarks search, and a timed run over it; sourced by
+# scripts/bench.sh, scripts/bench_library.sh and scripts/bench_questions.sh.
 #
 # prepare_tree WORK PROGRAM BENCH_DIR CORPUS LEVELS sets `tree` and `tree_name`: with CORPUS, the
 # folder of collections CORPUS (a corpus of real levels) copied into WORK until it holds at least
@@ -49,3 +49,31 @@ prepare_tree() {
         tree_name="a generated tree"
     fi
 }
+
+# timed KEY COMMAND...: runs a boxhound command, keeps its time in microseconds in `elapsed`,
+# its output in $out/KEY.txt and its summary's level count, match count and peak in `levels`,
+# `matches` and `peak`; fails unless it read the whole tree and reached the end line, and, when
+# `expected` is not empty, read that many levels.
+timed() {
+    local key="$1"
+    shift
+    local start end summary
+    start=$(date +%s%N)
+    "$@" >"$out/$key.txt" 2>"$out/$key.err"
+    end=$(date +%s%N)
+    elapsed=$(((end - start) / 1000))
+    summary=$(grep '^summary:' "$out/$key.err" || true)
+    if [[ -z "$summary" ]] || ! tail -c 40 "$out/$key.txt" | grep -q 'Searching process ends.'; then
+        echo "bench: $key did not reach its end:" >&2
+        cat "$out/$key.err" >&2
+        exit 1
+    fi
+    levels=$(echo "$summary" | awk '{print $4}')
+    matches=$(echo "$summary" | awk '{print $6}')
+    peak=$(echo "$summary" | awk '{print $8}')
+    if [[ -n "$expected" && "$levels" != "$expected" ]]; then
+        echo "bench: $key read $levels levels, not $expected" >&2
+        exit 1
+    fi
+}
+

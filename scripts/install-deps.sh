@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that Boxhound's build and tests need, when they are missing.
 #   --native  only what the command-line program and its tests need (compiler, CMake, GoogleTest,
-#             Google Benchmark, libmd and nlohmann-json for the duplicate finder)
+#             Google Benchmark, libmd and nlohmann-json for the duplicate finder, Python for
+#             the filter check)
 #   (none)    also Chromium for the results-page test, jq for the README's examples,
 #             dpkg-dev and lintian for the Debian package, the MinGW-w64 cross compilers for
 #             64-bit Windows (the tested build) and 32-bit Windows (the shipped one), 64-bit
@@ -34,6 +35,7 @@ checks=(
     "libbenchmark-dev -"
     "libmd-dev -"
     "nlohmann-json3-dev -"
+    "python3 python3"
 )
 if ((!native)); then
     checks+=(

@@ -76,7 +76,7 @@ BeginOutcome begin_search(RunRequest request, const std::string& patternText) {
             return {beginInputError, library_problem_text(problem), ""};
         }
     }
-    if (!request.library.empty()) {
+    if (!request.library.empty() || request.selectOnly || request.statsOnly) {
         return start_run(std::move(request));
     }
 

@@ -30,5 +30,6 @@ struct BeginOutcome {
 // start the worker with the request, whose output goes there too. A library search: when
 // request.library holds patterns already, `patternText` is not read; when it is empty and the
 // text holds a Pattern: line, the text is read as a library (a refused one is an input error
-// whose message names the line).
+// whose message names the line). A run that selects by its filter alone (request.selectOnly)
+// or only counts (request.statsOnly) reads no pattern.
 BeginOutcome begin_search(RunRequest request, const std::string& patternText);

@@ -8,7 +8,7 @@
 
 #include "base/output.h"
 #include "collection/fast_collection_reader.h"
-#include "collection/markers.h"
+#include "grid/markers.h"
 #include "grid/normalize.h"
 #include "grid/xsb_symbols.h"
 #include "match/fast_matcher.h"
@@ -42,6 +42,94 @@ void show_line_after_match(SearchRun& run, const char* text) {
     if (is_shown_after_match(run.request.options, text)) {
         tell_line_after_match(run.sinks, text);
     }
+}
+
+// What follows a reported level, whatever found it: the count, the lines after it, and the end
+// of the run at the first match when FirstMatch asks.
+void level_found(SearchRun& run, const LevelRead& read, FileSearch& file) {
+    run.control.progress.matchesShown++;
+    if (run.request.stats) {
+        stats_count_match(run.stats);
+    }
+    file.afterMatch = true;
+    if (!is_blank_line(read.endLine)) {
+        show_line_after_match(run, read.endLine);
+    }
+    if (run.request.options.FirstMatch) {
+        file.endsRun = true;
+    }
+}
+
+constexpr uint32_t titleOrAuthor = (1u << propTitle) | (1u << propAuthor);
+
+// Whether the run's filter holds the level back until the lines after it are read.
+bool holds_levels(const RunRequest& request) {
+    return request.filtered && (request.filter.uses & titleOrAuthor) != 0;
+}
+
+// Takes the title and author of the level in hand from a line after it, when it names them and
+// none was found before.
+void take_title_line(FileSearch& file, const char* text) {
+    if (!holds_marker(text)) {
+        return;
+    }
+    if (!file.titleFound) {
+        file.titleFound = marker_value(text, titleMarker, &file.title);
+    }
+    if (!file.authorFound) {
+        file.authorFound = marker_value(text, authorMarker, &file.author);
+    }
+}
+
+// Counts the level for --stats, as the reader cut it. Its author is known when the level was
+// held back for the lines after it; else it is owed until they are read.
+void count_level(SearchRun& run, const LevelRead& read, FileSearch& file) {
+    const Level* level = read.level;
+    CountedLevel counted;
+    const int64_t cells = static_cast<int64_t>(level->rows) * level->cols;
+    // Two plain counts, which the compiler does a vector at a time.
+    int64_t boxes = 0;
+    int64_t placed = 0;
+    for (int64_t i = 0; i < cells; i++) {
+        boxes += level->cells[i] == '$';
+        placed += level->cells[i] == '*';
+    }
+    counted.boxes = boxes + placed;
+    counted.width = level->cols;
+    counted.height = level->rows;
+    counted.valid = read.code == levelValid;
+    stats_count_level(run.stats, counted);
+    if (holds_levels(run.request)) {
+        stats_count_author(run.stats, file.author);
+    } else {
+        run.authorOwed = true;
+        take_title_line(file, read.endLine);
+    }
+}
+
+// Counts the author of the level counted last, now that the lines after it are read.
+void settle_author(SearchRun& run, const FileSearch& file) {
+    if (run.authorOwed) {
+        run.authorOwed = false;
+        stats_count_author(run.stats, file.author);
+    }
+}
+
+// Whether the level passes the run's filter; the level is as the reader cut it.
+bool passes_filter(SearchRun& run, const char* path, const LevelRead& read,
+                   const FileSearch& file) {
+    const LevelQuery& filter = run.request.filter;
+    LevelFacts facts;
+    OwedFacts owed;
+    owed.level = read.level;
+    owed.code = read.code;
+    owed.scratch = &run.facts;
+    owe_level_facts(owed, filter.uses, &facts);
+    facts.numbers[propLevel] = read.levelNumber;
+    facts.title = file.title.c_str();
+    facts.author = file.author.c_str();
+    facts.file = path;
+    return level_query_passes(filter, facts);
 }
 
 }  // namespace
@@ -163,15 +251,9 @@ bool search_level_in_library(SearchRun& run, const char* path, const LevelRead& 
     }
     LevelReport report = level_report(path, read, level);
     report.hits = &hits;
+    report.asRead = level;
     tell_level_reported(run.sinks, report);
-    run.control.progress.matchesShown++;
-    file.afterMatch = true;
-    if (!is_blank_line(read.endLine)) {
-        show_line_after_match(run, read.endLine);
-    }
-    if (request.options.FirstMatch) {
-        file.endsRun = true;
-    }
+    level_found(run, read, file);
     return false;
 }
 
@@ -183,6 +265,12 @@ bool search_level(SearchRun& run, const char* path, const LevelRead& read, FileS
     const SearchOptions& options = request.options;
     Level* level = read.level;
     if (!is_level_searched(options, read)) {
+        if (request.filtered && !passes_filter(run, path, read, file)) {
+            return false;
+        }
+        if (request.stats) {
+            count_level(run, read, file);
+        }
         LevelReport report = level_report(path, read, level);
         report.invalidReason = validity_reason(read.code);
         tell_level_reported(run.sinks, report);
@@ -197,8 +285,31 @@ bool search_level(SearchRun& run, const char* path, const LevelRead& read, FileS
     if (request.engine.readOnly) {
         return false;
     }
+    if (request.filtered && !passes_filter(run, path, read, file)) {
+        return false;
+    }
+    if (request.stats) {
+        count_level(run, read, file);
+        if (request.statsOnly) {
+            return false;
+        }
+    }
+    if (request.selectOnly) {
+        LevelReport report = level_report(path, read, level);
+        report.selected = true;
+        report.asRead = level;
+        tell_level_reported(run.sinks, report);
+        level_found(run, read, file);
+        return false;
+    }
     if (!request.library.empty()) {
         return search_level_in_library(run, path, read, file);
+    }
+    // The level as read, for a sink that copies it, before Normalize may reduce it (a level
+    // matched ahead is never one of these: the run keeps levels as read on one thread).
+    LevelPtr asRead;
+    if (request.levelsAsRead && options.Normalize && matched == nullptr) {
+        asRead.reset(allocate_and_copy_level(level));
     }
     const LevelMatch outcome = matched != nullptr ? *matched : match_read_level(request, level);
     if (!outcome.normalized) {
@@ -226,24 +337,57 @@ bool search_level(SearchRun& run, const char* path, const LevelRead& read, FileS
         marks = mark_placement(pattern, level, outcome.match);
         report.marks = &marks;
     }
+    report.asRead = asRead != nullptr ? asRead.get() : level;
     tell_level_reported(run.sinks, report);
-    run.control.progress.matchesShown++;
-    file.afterMatch = true;
-    if (!is_blank_line(read.endLine)) {
-        show_line_after_match(run, read.endLine);
-    }
-    if (options.FirstMatch) {
-        file.endsRun = true;
-    }
+    level_found(run, read, file);
     return false;
 }
 
-void begin_file_search(SearchRun& run, FileSearch&) {
+void begin_file_search(SearchRun& run, const char* path, FileSearch&) {
     run.control.progress.filesSearched++;
     run.fileNumber++;
+    if (run.request.stats) {
+        stats_begin_file(run.stats, path);
+    }
 }
 
+namespace {
+
+// Searches the level held back, now that the lines after it are read. True when the file must
+// be left.
+bool search_held_level(SearchRun& run, const char* path, FileSearch& file) {
+    if (file.held.level == nullptr) {
+        return false;
+    }
+    HeldLevel held = std::move(file.held);
+    file.held = HeldLevel();
+    LevelRead read = held.read;
+    read.level = held.level.get();
+    read.endLine = held.endLine.c_str();
+    file.afterMatch = false;
+    const bool leave = search_level(run, path, read, file);
+    if (file.afterMatch) {
+        for (const std::string& line : held.shownLines) {
+            tell_line_after_match(run.sinks, line.c_str());
+        }
+    }
+    file.afterMatch = false;
+    return leave;
+}
+
+}  // namespace
+
 void take_between_line(SearchRun& run, FileSearch& file, const char* text) {
+    if (file.held.level != nullptr) {
+        take_title_line(file, text);
+        if (is_shown_after_match(run.request.options, text)) {
+            file.held.shownLines.emplace_back(text);
+        }
+        return;
+    }
+    if (run.authorOwed) {
+        take_title_line(file, text);
+    }
     if (file.afterMatch) {
         show_line_after_match(run, text);
     }
@@ -251,12 +395,32 @@ void take_between_line(SearchRun& run, FileSearch& file, const char* text) {
 
 bool take_level(SearchRun& run, const char* path, const LevelRead& read, FileSearch& file,
                 const LevelMatch* matched) {
+    if (search_held_level(run, path, file)) {
+        return true;
+    }
+    settle_author(run, file);
     file.afterMatch = false;
+    file.title.clear();
+    file.author.clear();
+    file.titleFound = false;
+    file.authorFound = false;
+    if (holds_levels(run.request)) {
+        // Its title and author are in the lines after it: it waits for the next level or the
+        // file's end.
+        file.held.level.reset(allocate_and_copy_level(read.level));
+        file.held.read = read;
+        file.held.endLine = read.endLine;
+        take_title_line(file, read.endLine);
+        return false;
+    }
     return search_level(run, path, read, file, matched);
 }
 
 bool take_row_error(SearchRun& run, const char* path, const LevelRead& read, ReadResult result,
                     FileSearch& file) {
+    if (search_held_level(run, path, file)) {
+        return false;
+    }
     PassedOver passed;
     passed.path = path;
     passed.line = read.errorLine;
@@ -295,7 +459,9 @@ void take_unopened_file(SearchRun& run, const char* path) {
     }
 }
 
-FileOutcome end_file_search(SearchRun& run, FileSearch& file) {
+FileOutcome end_file_search(SearchRun& run, const char* path, FileSearch& file) {
+    search_held_level(run, path, file);
+    settle_author(run, file);
     tell_file_ends(run.sinks);
     return file.endsRun ? fileEndsRun : fileDone;
 }
@@ -316,7 +482,7 @@ FileOutcome search_opened_file(SearchRun& run, const char* path, CollectionReade
     }
     reader->stop = &run.control.stop;
     reader->keepGoing = run.request.keepGoing;
-    begin_file_search(run, file);
+    begin_file_search(run, path, file);
     const std::function<void(const char*)> betweenLine = [&run, &file](const char* text) {
         take_between_line(run, file, text);
     };
@@ -341,5 +507,5 @@ FileOutcome search_opened_file(SearchRun& run, const char* path, CollectionReade
         }
     }
     close_collection(reader);
-    return end_file_search(run, file);
+    return end_file_search(run, path, file);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "collection/collection_reader.h"
 #include "match/matcher.h"
@@ -14,12 +15,28 @@ enum FileOutcome {
     fileEndsRun,
 };
 
+// A level held back until the lines after it are read: a filter asks for its title or author.
+struct HeldLevel {
+    LevelPtr level;
+    LevelRead read;
+    std::string endLine;
+    // The lines after it that a match would show, in order, its end line not among them.
+    std::vector<std::string> shownLines;
+};
+
 // The state of one file's search.
 struct FileSearch {
     // Set while the lines after a shown match may still be shown.
     bool afterMatch = false;
     // Set once the run must end after this file.
     bool endsRun = false;
+    // The title and author of the level in hand, from the first title and author lines after it
+    // (its end line first); empty when it has none or the filter does not ask.
+    std::string title;
+    std::string author;
+    bool titleFound = false;
+    bool authorFound = false;
+    HeldLevel held;
 };
 
 // How a level read fared against the run's pattern.
@@ -44,7 +61,7 @@ FileOutcome search_opened_file(SearchRun& run, const char* path, CollectionReade
 // from its own reader; the search that reads ahead takes them as the reading thread recorded
 // them.
 // The file was opened.
-void begin_file_search(SearchRun& run, FileSearch& file);
+void begin_file_search(SearchRun& run, const char* path, FileSearch& file);
 // A line between levels (or the one that ended a level's rows) was read.
 void take_between_line(SearchRun& run, FileSearch& file, const char* text);
 // A level was read: as search_level. `read.level` stays the caller's.
@@ -57,8 +74,8 @@ bool take_row_error(SearchRun& run, const char* path, const LevelRead& read, Rea
 // The collection file at `path` could not be opened: said in the pane, and, with keepGoing,
 // passed over.
 void take_unopened_file(SearchRun& run, const char* path);
-// The file was read to its end, or left.
-FileOutcome end_file_search(SearchRun& run, FileSearch& file);
+// The file was read to its end, or left. A level held back is searched first.
+FileOutcome end_file_search(SearchRun& run, const char* path, FileSearch& file);
 
 // Reports, matches and shows one level read from `path`. `read.level` stays the caller's;
 // Normalize may change it. Returns true when the file must be left (a stop was requested, or the

@@ -326,9 +326,12 @@ void read_tree(StepQueue* queue, const SearchRun* run, const std::string& folder
     recorder.control = &run->control;
     // With Debug on, the matcher is the literal one and may write as it goes: only the
     // search's thread matches.
-    // A library search matches on the search's thread alone.
-    recorder.matches = run->request.options.Debug == 0 && !run->request.pattern.debug &&
-                       run->request.library.empty();
+    // A library search, a filtered one and one that keeps its levels as read match on the
+    // search's thread alone: each level is matched after what comes before it on that thread.
+    const RunRequest& request = run->request;
+    recorder.matches = request.options.Debug == 0 && !request.pattern.debug &&
+                       request.library.empty() && !request.filtered && !request.levelsAsRead &&
+                       !request.stats;
     WalkSteps steps;
     steps.title = [&recorder](const std::string& path) {
         record(recorder, stepTitle, path.c_str());
@@ -375,7 +378,7 @@ void take_step(StepSearch& search, const ReadStep& step, StepBatch& batch) {
             search.file = FileSearch();
             search.path = text;
             search.leavingFile = false;
-            begin_file_search(*search.run, search.file);
+            begin_file_search(*search.run, text, search.file);
             break;
         case stepFileNotOpened:
             take_unopened_file(*search.run, text);
@@ -409,7 +412,7 @@ void take_step(StepSearch& search, const ReadStep& step, StepBatch& batch) {
             }
             break;
         case stepFileEnds:
-            if (end_file_search(*search.run, search.file) == fileEndsRun) {
+            if (end_file_search(*search.run, search.path.c_str(), search.file) == fileEndsRun) {
                 search.endsRun = true;
                 search.done = true;
             }

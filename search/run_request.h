@@ -7,6 +7,8 @@
 
 #include "base/frontend.h"
 #include "base/options.h"
+#include "base/os.h"
+#include "collection/level_query.h"
 #include "match/compiled_pattern.h"
 #include "pattern/library.h"
 #include "report/search_report.h"
@@ -42,6 +44,20 @@ struct RunRequest {
     // A library search: every level is matched against each of these patterns, in this order,
     // and `pattern` is unused. Empty for a search of one pattern.
     std::vector<LibraryPattern> library;
+    // A filter on what a level is (--where): a level that fails it is neither matched nor
+    // reported. With `selectOnly` there is no pattern: every level that passes is reported.
+    bool filtered = false;
+    LevelQuery filter;
+    // The filter as the user wrote it.
+    std::string filterText;
+    bool selectOnly = false;
+    // Count the levels read by file, by folder and for the tree (--stats; with a filter, the
+    // levels that pass it). With `statsOnly` there is no pattern and no level is reported.
+    bool stats = false;
+    bool statsOnly = false;
+    // A sink copies the levels reported as they were read (--export): each report carries the
+    // level before Normalize reduced it.
+    bool levelsAsRead = false;
     // Where the results page goes when options.HTML is on, and where the tile pictures that it
     // names are kept (ending with the path separator): they are copied beside the page.
     std::string resultsPath;
@@ -59,6 +75,9 @@ struct RunRequest {
     // passed over, and the run goes on; both are listed at the end (the command line's
     // --keep-going). Without it a row error ends the run, as the window's does.
     bool keepGoing = false;
+    // Files the front end writes during the run (an export's): met in the walk, they are said
+    // and never searched.
+    std::vector<FileIdentity> ownFiles;
     // Sinks of the front end's own, told after the output pane and the results page (the
     // command line's JSON report).
     ReportSinks sinks;

@@ -77,6 +77,9 @@ RunHeading run_heading(const RunRequest& request, const std::string* resultsPath
     if (!request.library.empty()) {
         heading.libraryNames = &libraryNames;
     }
+    if (request.filtered) {
+        heading.filter = &request.filterText;
+    }
     return heading;
 }
 
@@ -130,6 +133,7 @@ void run_search(RunRequest& request) {
     // tells); the pane and the page once they are there.
     tell_run_begins(request.sinks, heading);
     control.resultsFailed = 0;
+    run.walk.ownFiles = request.ownFiles;
     FileIdentity output;
     if (output_file_identity(frontend, output)) {
         run.walk.ownFiles.push_back(output);
@@ -160,6 +164,12 @@ void run_search(RunRequest& request) {
     if (!request.library.empty()) {
         totals.patternCounts = &run.patternCounts;
         append_output(frontend, pattern_counts_text(run.patternCounts).c_str());
+    }
+    if (request.stats) {
+        run.stats.countsMatches = !request.selectOnly && !request.statsOnly;
+        finish_stats(run.stats, request.folder);
+        totals.stats = &run.stats;
+        append_output(frontend, stats_text(run.stats).c_str());
     }
     if (request.keepGoing) {
         totals.passedOver = &run.passedOver;

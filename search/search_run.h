@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "base/os.h"
+#include "collection/level_facts.h"
 #include "collection/walk.h"
+#include "report/level_stats.h"
 #include "report/search_report.h"
 #include "search/run_control.h"
 #include "search/run_request.h"
@@ -31,6 +33,12 @@ struct SearchRun {
     // first level of the run finds out.
     int libraryShapes = -1;
     int64_t fileNumber = 0;
+    // The filter's working room.
+    FactsScratch facts;
+    // With --stats: the counts, and whether the level counted last waits for its author (the
+    // lines after it).
+    RunStats stats;
+    bool authorOwed = false;
     // The row error that ended the run, when one did; with keepGoing, what was passed over.
     bool endedOnRowError = false;
     PassedOver rowError;

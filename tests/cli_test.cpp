@@ -1527,3 +1527,90 @@ TEST(CommandLineTest, LibraryNamesAreTextOnThePage) {
               std::string::npos)
         << page;
 }
+
+// A filter refuses what it cannot read, before anything is searched, pointing at the place.
+TEST(CommandLineTest, MalformedFilterIsRefusedWithItsPlace) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    const ProgramRun run = run_boxhound({"--where", "boxes > and width < 3", folder});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("boxhound: --where: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\n  boxes > and width < 3\n          ^\n"), std::string::npos)
+        << run.err;
+    const ProgramRun dupes = run_boxhound({"--dupes", "--where", "boxes > 1", folder});
+    EXPECT_EQ(dupes.status, 2);
+}
+
+// A filter on the title holds each level back until the lines after it are read: the reports,
+// the lines shown after them and their order are the same whether the files are read ahead or
+// not, with a pattern, a library or no pattern; and with a pattern the filter only narrows.
+TEST(CommandLineTest, FilterNarrowsEverySearchAlike) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt",
+               "Title: before\n#####\n#@$.#\n#####\nTitle: Narrow\nAuthor: Ann\n\n"
+               "######\n#@$$.#\n#   .#\n######\nnotes\nTitle: Wide one\n\n"
+               "####\n#@$#\n####\n");
+    const std::string library = folder + "/lib.pattern";
+    write_file(library, "Pattern: box\n$\nPattern: two\n$$\n");
+    const std::vector<std::vector<std::string>> searches = {
+        {"--where", "title ~ \"narrow\" or not valid"},
+        {"--where", "title ~ \"ONE\" and author = \"\"", "-p", "$"},
+        {"--where", "author ~ \"ann\"", "--library", library},
+    };
+    const std::vector<std::vector<std::string>> expected = {{"1", "3"}, {"2"}, {"1"}};
+    for (std::size_t i = 0; i < searches.size(); i++) {
+        SCOPED_TRACE(searches[i][1]);
+        std::vector<std::string> words = {"--no-html", "--json"};
+        words.insert(words.end(), searches[i].begin(), searches[i].end());
+        words.push_back(folder);
+        const ProgramRun ahead = run_boxhound(words);
+        words.insert(words.begin(), "--one-thread");
+        const ProgramRun alone = run_boxhound(words);
+        EXPECT_EQ(ahead.status, 0) << ahead.err;
+        EXPECT_EQ(ahead.out, alone.out);
+        std::vector<std::string> levels;
+        for (const nlohmann::json& object : json_lines(ahead.out)) {
+            if (object["type"] == "match") {
+                levels.push_back(std::to_string(object["level"].get<int>()));
+                if (object["level"] == 1) {
+                    EXPECT_EQ(object["lines"], nlohmann::json({"Title: Narrow", "Author: Ann"}));
+                }
+            }
+        }
+        EXPECT_EQ(levels, expected[i]);
+    }
+}
+
+// --export writes the reported levels as read, with their title and author lines and where they
+// came from, puts the file in place only at the end, and never overwrites a file searched.
+TEST(CommandLineTest, ExportWritesTheReportedLevelsAsRead) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt",
+               "  #####\n  #@$.#\n  #####\n;Title: Narrow\nAuthor: Ann\nnotes\n\n"
+               "########\n#@ $ . #\n########\n");
+    const std::string out = make_temp_folder() + "/picked.txt";
+    const ProgramRun run =
+        run_boxhound({"--no-html", "--normalize", "--export", out, "-p", "$", folder});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(out), "#####\n#@$.#\n#####\n;Title: Narrow\nAuthor: Ann\n; From \"" +
+                                  folder +
+                                  "/a.txt\", level 1\n\n########\n#@ $ . #\n########\n"
+                                  "; From \"" +
+                                  folder + "/a.txt\", level 2\n\n");
+    // A file of the tree is refused and left as it was; so is a folder.
+    const std::string before = read_file(folder + "/a.txt");
+    for (const std::string& target : {folder + "/a.txt", folder}) {
+        SCOPED_TRACE(target);
+        const ProgramRun refused = run_boxhound({"--export", target, "-p", "$", folder});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find("--export: "), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(read_file(folder + "/a.txt"), before);
+    // An export inside the tree is never read by the run that writes it.
+    const ProgramRun inside =
+        run_boxhound({"--no-html", "--export", folder + "/b.txt", "-p", "$", folder});
+    EXPECT_EQ(inside.status, 0);
+    EXPECT_EQ(count_of(inside.out, "We have a matched level"), 2u);
+}

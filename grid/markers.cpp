@@ -1,5 +1,5 @@
 // markers.cpp: finds the title and author markers in a line.
-#include "collection/markers.h"
+#include "grid/markers.h"
 
 #include <cstring>
 
@@ -26,3 +26,33 @@ bool holds_marker(const char* text, std::size_t length) {
 }
 
 bool holds_marker(const char* text) { return holds_marker(text, std::strlen(text)); }
+
+bool marker_value(const char* text, MarkerKind kind, std::string* value) {
+    static const char* const titles[] = {"title:", "Title:", "TITLE:"};
+    static const char* const authors[] = {"author:", "Author:", "AUTHOR:"};
+    const char* const* names = kind == titleMarker ? titles : authors;
+    // The first marker in the text, whichever spelling.
+    const char* first = nullptr;
+    std::size_t firstLength = 0;
+    for (int i = 0; i < 3; i++) {
+        const char* found = std::strstr(text, names[i]);
+        if (found != nullptr && (first == nullptr || found < first)) {
+            first = found;
+            firstLength = std::strlen(names[i]);
+        }
+    }
+    if (first == nullptr) {
+        return false;
+    }
+    const char* begin = first + firstLength;
+    while (*begin == ' ' || *begin == '\t') {
+        begin++;
+    }
+    const char* end = begin + std::strlen(begin);
+    while (end > begin &&
+           (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r')) {
+        end--;
+    }
+    value->assign(begin, end);
+    return true;
+}
