@@ -171,6 +171,7 @@ int find_duplicates(const CommandLine& commandLine, const RunRequest& request) {
     options.walk.stop = &runControl.stop;
     options.walk.keepGoing = commandLine.keepGoing;
     options.walk.rootMayBeFile = true;
+    options.walk.filter = request.filtered ? &request.filter : nullptr;
     if (commandLine.options.HTML) {
         options.pagePath = request.resultsPath;
         options.tileFolder = request.tileFolder;
@@ -252,6 +253,16 @@ int main(int argc, char** argv) {
         // The page the program names itself is never written through a link.
         request.resultsNoFollow = true;
     }
+    if (commandLine.whereGiven) {
+        std::string problem;
+        int column = 0;
+        if (!compile_level_query(commandLine.where.c_str(), &request.filter, &problem, &column)) {
+            return usage_error(level_query_error_text(commandLine.where.c_str(), problem, column));
+        }
+        request.filtered = true;
+        request.filterText = commandLine.where;
+        request.selectOnly = !commandLine.patternGiven && !commandLine.libraryGiven;
+    }
     if (commandLine.dupes) {
         return find_duplicates(commandLine, request);
     }
@@ -265,16 +276,6 @@ int main(int argc, char** argv) {
         if (!compile_library(entries, request.options, request.library, problem)) {
             return usage_error(library_problem_text(problem));
         }
-    }
-    if (commandLine.whereGiven) {
-        std::string problem;
-        int column = 0;
-        if (!compile_level_query(commandLine.where.c_str(), &request.filter, &problem, &column)) {
-            return usage_error(level_query_error_text(commandLine.where.c_str(), problem, column));
-        }
-        request.filtered = true;
-        request.filterText = commandLine.where;
-        request.selectOnly = !commandLine.patternGiven && !commandLine.libraryGiven;
     }
     request.stats = commandLine.stats;
     request.statsOnly = stats_only(commandLine);

@@ -4,7 +4,9 @@
 
 #include "collection/collection_reader.h"
 #include "collection/fast_collection_reader.h"
+#include "collection/level_facts.h"
 #include "collection/walk.h"
+#include "grid/markers.h"
 #include "report/report_text.h"
 
 namespace {
@@ -13,6 +15,89 @@ RowError row_error_of(ReadResult result) {
     return result == readTabError     ? rowHasTab
            : result == readRowTooLong ? rowTooLong
                                       : levelTooTall;
+}
+
+// The filter of a walk, and a level it holds back until the lines after it are read: a filter
+// on the title or the author reads them there.
+struct WalkFilter {
+    const LevelQuery* query = nullptr;
+    FactsScratch scratch;
+    bool holds = false;
+    LevelPtr held;
+    WalkedLevel walked;
+    std::vector<std::string> lines;
+    std::string title;
+    std::string author;
+    bool titleFound = false;
+    bool authorFound = false;
+};
+
+void take_title_line(WalkFilter& filter, const char* text) {
+    if (!holds_marker(text)) {
+        return;
+    }
+    if (!filter.titleFound) {
+        filter.titleFound = marker_value(text, titleMarker, &filter.title);
+    }
+    if (!filter.authorFound) {
+        filter.authorFound = marker_value(text, authorMarker, &filter.author);
+    }
+}
+
+bool passes(WalkFilter& filter, const WalkedLevel& walked) {
+    LevelFacts facts;
+    OwedFacts owed;
+    owed.level = walked.level;
+    owed.code = static_cast<LevelCheck>(walked.validity);
+    owed.scratch = &filter.scratch;
+    owe_level_facts(owed, filter.query->uses, &facts);
+    facts.numbers[propLevel] = walked.levelNumber;
+    facts.title = filter.title.c_str();
+    facts.author = filter.author.c_str();
+    facts.file = walked.path->c_str();
+    return level_query_passes(*filter.query, facts);
+}
+
+// Hands on the level held back, when it passes, and the lines read after it.
+void hand_on_held(WalkFilter& filter, const WalkCalls& calls) {
+    if (filter.held == nullptr) {
+        return;
+    }
+    filter.walked.level = filter.held.get();
+    if (passes(filter, filter.walked)) {
+        calls.level(filter.walked);
+    }
+    filter.held.reset();
+    for (const std::string& line : filter.lines) {
+        calls.otherLine(line.c_str());
+    }
+    filter.lines.clear();
+}
+
+// Hands on a level read, through the filter when there is one.
+void take_level(WalkFilter& filter, const WalkCalls& calls, const WalkedLevel& walked,
+                const char* endLine) {
+    hand_on_held(filter, calls);
+    if (filter.query == nullptr) {
+        calls.level(walked);
+        calls.otherLine(endLine);
+        return;
+    }
+    filter.title.clear();
+    filter.author.clear();
+    filter.titleFound = false;
+    filter.authorFound = false;
+    if (!filter.holds) {
+        if (passes(filter, walked)) {
+            calls.level(walked);
+        }
+        calls.otherLine(endLine);
+        return;
+    }
+    filter.held.reset(allocate_and_copy_level(walked.level));
+    filter.walked = walked;
+    filter.lines.emplace_back(endLine);
+    take_title_line(filter, endLine);
 }
 
 // Reads one collection file, opened by the walk; true when a row error ends the walk.
@@ -32,11 +117,27 @@ bool read_file(const std::string& path, CollectionReader* reader, const WalkCall
     outcome.files++;
     calls.file(path);
     bool endsWalk = false;
+    WalkFilter filter;
+    filter.query = calls.choices.filter;
+    filter.holds = filter.query != nullptr &&
+                   (filter.query->uses & ((1u << propTitle) | (1u << propAuthor))) != 0;
+    const std::function<void(const char*)> otherLine = [&filter, &calls](const char* text) {
+        if (filter.held != nullptr) {
+            filter.lines.emplace_back(text);
+            take_title_line(filter, text);
+            return;
+        }
+        calls.otherLine(text);
+    };
     for (;;) {
         LevelRead read;
-        const ReadResult result = read_next_level_fast(reader, &read, calls.otherLine);
+        const ReadResult result = read_next_level_fast(reader, &read, otherLine);
         if (result == readEndOfFile) {
             break;
+        }
+        // A row error begins another level: the one held back has all its lines.
+        if (result != readLevel) {
+            hand_on_held(filter, calls);
         }
         if (result != readLevel && calls.choices.keepGoing) {
             // The reader passed over the rest of the level; its end line is read as any other.
@@ -69,10 +170,10 @@ bool read_file(const std::string& path, CollectionReader* reader, const WalkCall
         walked.lastLine = read.lastLine;
         walked.level = read.level;
         walked.validity = read.code;
-        calls.level(walked);
+        take_level(filter, calls, walked, read.endLine);
         free_level(read.level);
-        calls.otherLine(read.endLine);
     }
+    hand_on_held(filter, calls);
     close_collection(reader);
     return endsWalk;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/frontend.h"
+#include "collection/level_query.h"
 #include "grid/level.h"
 #include "report/search_report.h"
 
@@ -33,6 +34,9 @@ struct WalkChoices {
     bool keepGoing = false;
     // The folder given may be one collection file instead (the command line's).
     bool rootMayBeFile = false;
+    // Only the levels that pass this filter (--where) are handed on; none when null. The lines
+    // between levels are handed on all the same, in their order.
+    const LevelQuery* filter = nullptr;
 };
 
 struct WalkCalls {

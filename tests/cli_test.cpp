@@ -1538,7 +1538,7 @@ TEST(CommandLineTest, MalformedFilterIsRefusedWithItsPlace) {
     EXPECT_NE(run.err.find("boxhound: --where: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\n  boxes > and width < 3\n          ^\n"), std::string::npos)
         << run.err;
-    const ProgramRun dupes = run_boxhound({"--dupes", "--where", "boxes > 1", folder});
+    const ProgramRun dupes = run_boxhound({"--dupes", "--where", "boxes >", folder});
     EXPECT_EQ(dupes.status, 2);
 }
 
@@ -1580,6 +1580,15 @@ TEST(CommandLineTest, FilterNarrowsEverySearchAlike) {
         }
         EXPECT_EQ(levels, expected[i]);
     }
+    // The duplicate finder groups only the levels that pass, and keeps their titles.
+    write_file(folder + "/b.txt", "#####\n#.$@#\n#####\nTitle: Narrow copy\n\n");
+    const ProgramRun both =
+        run_boxhound({"--no-html", "--dupes", "--where", "title ~ \"narrow\"", folder});
+    EXPECT_EQ(count_of(both.out, "Group 1: tier 3"), 1u) << both.out;
+    EXPECT_EQ(count_of(both.out, "title \"Narrow copy\""), 1u) << both.out;
+    const ProgramRun one =
+        run_boxhound({"--no-html", "--dupes", "--where", "title = \"Narrow\"", folder});
+    EXPECT_EQ(count_of(one.out, "Group"), 0u) << one.out;
 }
 
 // --export writes the reported levels as read, with their title and author lines and where they
