@@ -204,8 +204,8 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
             error = "--dupes takes no pattern";
             return false;
         }
-        if (commandLine.exportGiven || commandLine.stats) {
-            error = "--export and --stats go with a search, not with --dupes";
+        if (commandLine.stats) {
+            error = "--stats goes with a search, not with --dupes";
             return false;
         }
         if (!commandLine.folderGiven) {

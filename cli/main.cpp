@@ -172,6 +172,14 @@ int find_duplicates(const CommandLine& commandLine, const RunRequest& request) {
     options.walk.keepGoing = commandLine.keepGoing;
     options.walk.rootMayBeFile = true;
     options.walk.filter = request.filtered ? &request.filter : nullptr;
+    ExportTarget exportTarget;
+    if (commandLine.exportGiven) {
+        std::string error;
+        if (!open_export(commandLine.exportPath, commandLine.folder, exportTarget, error)) {
+            return usage_error(error);
+        }
+        options.exportFile = &exportTarget.file;
+    }
     if (commandLine.options.HTML) {
         options.pagePath = request.resultsPath;
         options.tileFolder = request.tileFolder;
@@ -188,11 +196,26 @@ int find_duplicates(const CommandLine& commandLine, const RunRequest& request) {
     if (!start_thread(run_dupes_job, &job, &worker)) {
         runControl.running = 0;
         console_error("Error: Could not start the search.");
+        if (commandLine.exportGiven) {
+            std::fclose(exportTarget.file.file);
+            std::remove(exportTarget.temporaryPath.c_str());
+        }
         return 1;
     }
     wait_for_run(stopSignals, false);
     join_thread(worker);
     console_finish();
+    if (commandLine.exportGiven) {
+        std::string error;
+        if (job.status == 2) {
+            // The run never began: nothing is put in place.
+            std::fclose(exportTarget.file.file);
+            std::remove(exportTarget.temporaryPath.c_str());
+        } else if (!finish_export(exportTarget, error)) {
+            console_error("boxhound: " + error);
+            job.status = 1;
+        }
+    }
     if (!options.pagePath.empty() && file_exists(options.pagePath)) {
         console_note("Results page: " + options.pagePath);
     }

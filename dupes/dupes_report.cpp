@@ -195,6 +195,35 @@ void text_ends(void* self, const DupesResults& results) {
 
 }  // namespace
 
+namespace {
+
+void export_group(void* self, const DupesResults& results, std::size_t g) {
+    ExportFile& file = *static_cast<ExportFile*>(self);
+    const LevelCatalog& catalog = *results.catalog;
+    const std::size_t index = results.groups->groups[g].members.front().level;
+    const CatalogLevel& level = catalog.levels[index];
+    // A line each, with no control character that could end it early.
+    const auto line = [](const char* key, std::string text) {
+        for (char& c : text) {
+            c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+        }
+        return text.empty() ? std::string() : key + text + "\n";
+    };
+    const std::string after = line("Title: ", catalog_title(catalog, index)) +
+                              line("Author: ", catalog_author(catalog, index));
+    const LevelPtr grid(catalog_grid(catalog, index));
+    export_level(file, grid.get(), after, catalog.files[level.file].c_str(), level.levelNumber);
+}
+
+}  // namespace
+
+DupesSink export_report_sink(ExportFile& file) {
+    DupesSink sink;
+    sink.self = &file;
+    sink.groupReported = export_group;
+    return sink;
+}
+
 DupesSink text_report_sink(const TextWriter& write) {
     DupesSink sink;
     sink.self = const_cast<TextWriter*>(&write);

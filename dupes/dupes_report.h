@@ -11,6 +11,7 @@
 #include "dupes/duplicate_groups.h"
 #include "dupes/level_catalog.h"
 #include "dupes/level_walk.h"
+#include "report/export_sink.h"
 
 // What the reports are made from. `similar` is the percentage of the near duplicates, or 0 when
 // they were not sought.
@@ -45,6 +46,10 @@ using TextWriter = std::function<void(const std::string& text)>;
 DupesSink text_report_sink(const TextWriter& write);
 DupesSink json_report_sink(const TextWriter& write);
 DupesSink page_report_sink(const TextWriter& write);
+// The first member of each group, written to `file` (--export) as a search's export writes a
+// level: its rows as read, its title and author (as the catalog took them) as "Title:" and
+// "Author:" lines, and where it came from. `file` must stay open for the report.
+DupesSink export_report_sink(ExportFile& file);
 
 // Tells every sink the report of `results`, group by group while no stop is asked for; true when
 // a stop was asked for (the report's end then says the run was stopped).

@@ -88,7 +88,11 @@ int run_dupes(Frontend* frontend, const DupesOptions& options, const DupesOutput
     results.stop = options.walk.stop;
     const DupesSink report =
         options.json ? json_report_sink(output.report) : text_report_sink(output.report);
-    const bool stopped = tell_dupes_report({report}, results);
+    std::vector<DupesSink> sinks = {report};
+    if (options.exportFile != nullptr) {
+        sinks.push_back(export_report_sink(*options.exportFile));
+    }
+    const bool stopped = tell_dupes_report(sinks, results);
     bool pageFailed = false;
     if (!options.pagePath.empty()) {
         bool created = false;

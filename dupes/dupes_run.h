@@ -6,6 +6,7 @@
 
 #include "base/frontend.h"
 #include "dupes/level_walk.h"
+#include "report/export_sink.h"
 
 struct DupesOptions {
     std::string folder;
@@ -19,6 +20,8 @@ struct DupesOptions {
     std::string pagePath;
     std::string tileFolder;
     bool pageNoFollow = false;
+    // Where --export writes the first member of each group, or null.
+    ExportFile* exportFile = nullptr;
     // How to walk: when to stop (walk.stop is also looked at while near duplicates are sought and
     // between the groups of the report), whether to keep going past row errors, whether the folder
     // may be one file.

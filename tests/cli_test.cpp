@@ -1622,4 +1622,16 @@ TEST(CommandLineTest, ExportWritesTheReportedLevelsAsRead) {
         run_boxhound({"--no-html", "--export", folder + "/b.txt", "-p", "$", folder});
     EXPECT_EQ(inside.status, 0);
     EXPECT_EQ(count_of(inside.out, "We have a matched level"), 2u);
+    // A file name with a line end in it ends no comment and begins no row.
+    const std::string odd = make_temp_folder();
+    write_file(odd + "/new\n#@$.#\nline.txt", "#####\n#@$.#\n#####\n\n");
+    const ProgramRun named = run_boxhound({"--no-html", "--export", out, "-p", "$", odd});
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(read_file(out), "#####\n#@$.#\n#####\n; From \"" + odd +
+                                  "/new?#@$.#?line.txt\", level 1\n\n");
+    // The duplicate finder exports the first member of each group.
+    write_file(odd + "/copy.txt", "#####\n#.$@#\n#####\nTitle: Copy\n\n");
+    const ProgramRun dupes = run_boxhound({"--no-html", "--dupes", "--export", out, odd});
+    EXPECT_EQ(dupes.status, 0) << dupes.err;
+    EXPECT_EQ(count_of(read_file(out), "; From "), 1u) << read_file(out);
 }
