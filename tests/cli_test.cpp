@@ -1627,8 +1627,8 @@ TEST(CommandLineTest, ExportWritesTheReportedLevelsAsRead) {
     write_file(odd + "/new\n#@$.#\nline.txt", "#####\n#@$.#\n#####\n\n");
     const ProgramRun named = run_boxhound({"--no-html", "--export", out, "-p", "$", odd});
     EXPECT_EQ(named.status, 0);
-    EXPECT_EQ(read_file(out), "#####\n#@$.#\n#####\n; From \"" + odd +
-                                  "/new?#@$.#?line.txt\", level 1\n\n");
+    EXPECT_EQ(read_file(out),
+              "#####\n#@$.#\n#####\n; From \"" + odd + "/new?#@$.#?line.txt\", level 1\n\n");
     // The duplicate finder exports the first member of each group.
     write_file(odd + "/copy.txt", "#####\n#.$@#\n#####\nTitle: Copy\n\n");
     const ProgramRun dupes = run_boxhound({"--no-html", "--dupes", "--export", out, odd});
