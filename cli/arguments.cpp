@@ -204,10 +204,6 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
             error = "--dupes takes no pattern";
             return false;
         }
-        if (commandLine.stats) {
-            error = "--stats goes with a search, not with --dupes";
-            return false;
-        }
         if (!commandLine.folderGiven) {
             error = "no FOLDER given";
             return false;

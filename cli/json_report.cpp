@@ -11,6 +11,7 @@
 
 #include "base/options.h"
 #include "cli/console.h"
+#include "dupes/stats_json.h"
 #include "match/placement.h"
 
 namespace {
@@ -175,61 +176,11 @@ Json passed_over_object(const PassedOver& passed) {
     return object;
 }
 
-Json spread_object(const ValueCounts& counts) {
-    const ValueSpread spread = value_spread(counts);
-    Json object;
-    object["min"] = spread.smallest;
-    object["median"] = spread.median;
-    object["max"] = spread.largest;
-    return object;
-}
-
-// How many levels have each value: [[value, levels], ...], the values ascending.
-Json counts_array(const ValueCounts& counts) {
-    Json array = Json::array();
-    for (const auto& entry : counts_by_value(counts)) {
-        array.push_back({entry.first, entry.second});
-    }
-    return array;
-}
-
-void write_stats_object(const RunStats& stats, const StatsGroup& group, const char* scope) {
-    Json object;
-    object["type"] = "stats";
-    object["scope"] = scope;
-    object["path"] = group.path;
-    object["files"] = group.files;
-    object["levels"] = group.levels;
-    object["valid"] = group.valid;
-    object["invalid"] = group.invalid;
-    object["boxes"] = spread_object(group.boxes);
-    object["width"] = spread_object(group.widths);
-    object["height"] = spread_object(group.heights);
-    object["authors"] = static_cast<int64_t>(group.authors.size());
-    if (stats.countsMatches) {
-        object["matches"] = group.matches;
-    }
-    object["boxCounts"] = counts_array(group.boxes);
-    object["widthCounts"] = counts_array(group.widths);
-    object["heightCounts"] = counts_array(group.heights);
-    Json authors = Json::array();
-    for (const auto& entry : group.authors) {
-        authors.push_back({{"author", entry.first}, {"levels", entry.second}});
-    }
-    object["authorLevels"] = authors;
-    write_object(object);
-}
-
 void run_ends(void*, const RunTotals& totals) {
     pass_on_held();
     if (totals.stats != nullptr) {
-        const RunStats& stats = *totals.stats;
-        write_stats_object(stats, stats.tree, "tree");
-        for (const StatsGroup& folder : stats.folders) {
-            write_stats_object(stats, folder, "folder");
-        }
-        for (const StatsGroup& file : stats.files) {
-            write_stats_object(stats, file, "file");
+        for (const Json& object : stats_json_objects(*totals.stats)) {
+            write_object(object);
         }
     }
     if (totals.patternCounts != nullptr) {

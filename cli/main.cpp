@@ -172,6 +172,7 @@ int find_duplicates(const CommandLine& commandLine, const RunRequest& request) {
     options.walk.keepGoing = commandLine.keepGoing;
     options.walk.rootMayBeFile = true;
     options.walk.filter = request.filtered ? &request.filter : nullptr;
+    options.stats = commandLine.stats;
     ExportTarget exportTarget;
     if (commandLine.exportGiven) {
         std::string error;

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -11,8 +12,10 @@
 #include "base/output.h"
 #include "dupes/level_id.h"
 #include "dupes/near_duplicates.h"
+#include "dupes/stats_json.h"
 #include "grid/orientation.h"
 #include "report/report_text.h"
+#include "report/stats_page.h"
 #include "report/tiles.h"
 
 namespace {
@@ -191,6 +194,12 @@ void text_ends(void* self, const DupesResults& results) {
     const TextWriter& out = writer_of(self);
     put(out, end_notes(results));
     put(out, counts_line(results) + "\n");
+    if (results.stats != nullptr) {
+        // The search's table, with this report's line ends.
+        std::string table = stats_text(*results.stats);
+        table.erase(std::remove(table.begin(), table.end(), '\r'), table.end());
+        put(out, table);
+    }
 }
 
 }  // namespace
@@ -290,6 +299,12 @@ void json_group(void* self, const DupesResults& results, std::size_t g) {
 
 void json_ends(void* self, const DupesResults& results) {
     using nlohmann::json;
+    if (results.stats != nullptr) {
+        for (const nlohmann::ordered_json& object : stats_json_objects(*results.stats)) {
+            put(writer_of(self),
+                object.dump(-1, ' ', false, json::error_handler_t::replace) + "\n");
+        }
+    }
     const LevelCatalog& catalog = *results.catalog;
     const TierCounts counts = count_tiers(*results.groups);
     json tiers = json::array();
@@ -442,7 +457,12 @@ void page_group(void* self, const DupesResults& results, std::size_t g) {
     put(out, "</div>\n");
 }
 
-void page_ends(void* self, const DupesResults&) { put(writer_of(self), "</body></html>\n"); }
+void page_ends(void* self, const DupesResults& results) {
+    if (results.stats != nullptr) {
+        put(writer_of(self), stats_page_html(*results.stats));
+    }
+    put(writer_of(self), "</body></html>\n");
+}
 
 }  // namespace
 

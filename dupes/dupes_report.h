@@ -26,6 +26,8 @@ struct DupesResults {
     const std::atomic<int>* stop = nullptr;
     // Set for the report's end when a stop ended the run (or the report) early.
     bool stopped = false;
+    // With --stats: the counts, told at the report's end; else null.
+    const RunStats* stats = nullptr;
 };
 
 // A sink of the duplicate finder's report, of the shape of the search's (report/search_report.h):

@@ -47,6 +47,31 @@ bool write_page(const DupesOptions& options, const DupesResults& results, const 
     return true;
 }
 
+// Adds to `stats` the authors of the catalog's levels and, file by file, the levels that repeat
+// one read before them: every member of a group but its first (which a group of a higher tier
+// lists for the members of its own group of a lower tier).
+void count_duplicates(const LevelCatalog& catalog, const DuplicateGroups& groups, bool near,
+                      RunStats& stats) {
+    stats.countsDuplicates = true;
+    stats.countsNearDuplicates = near;
+    for (std::size_t i = 0; i < catalog.levels.size(); i++) {
+        const CatalogLevel& level = catalog.levels[i];
+        const std::string author = catalog_author(catalog, i);
+        if (!author.empty() && level.file < stats.files.size()) {
+            stats.files[level.file].authors[author]++;
+        }
+    }
+    for (const DuplicateGroup& group : groups.groups) {
+        for (std::size_t m = 1; m < group.members.size(); m++) {
+            const uint32_t file = catalog.levels[group.members[m].level].file;
+            if (file < stats.files.size()) {
+                (group.tier == tierNear ? stats.files[file].nearDuplicates
+                                        : stats.files[file].duplicates)++;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int run_dupes(Frontend* frontend, const DupesOptions& options, const DupesOutput& output) {
@@ -57,9 +82,11 @@ int run_dupes(Frontend* frontend, const DupesOptions& options, const DupesOutput
         return 2;
     }
     LevelCatalog catalog;
+    RunStats stats;
     const WalkOutcome walk = build_catalog(
         frontend, options.folder, catalog,
-        [&output](const std::string& what) { output.message("Skipped: " + what); }, options.walk);
+        [&output](const std::string& what) { output.message("Skipped: " + what); }, options.walk,
+        options.stats ? &stats : nullptr);
     for (const PassedOver& passed : walk.passedOver) {
         output.message("boxhound: passed over " + passed_over_text(passed));
     }
@@ -86,6 +113,11 @@ int run_dupes(Frontend* frontend, const DupesOptions& options, const DupesOutput
     results.similar = options.similar;
     results.tooManyPairs = near.tooManyPairs;
     results.stop = options.walk.stop;
+    if (options.stats) {
+        count_duplicates(catalog, groups, options.similar > 0 && !near.tooManyPairs, stats);
+        finish_stats(stats, options.folder);
+        results.stats = &stats;
+    }
     const DupesSink report =
         options.json ? json_report_sink(output.report) : text_report_sink(output.report);
     std::vector<DupesSink> sinks = {report};

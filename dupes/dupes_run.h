@@ -20,6 +20,8 @@ struct DupesOptions {
     std::string pagePath;
     std::string tileFolder;
     bool pageNoFollow = false;
+    // Count the levels by file, by folder and for the tree, with the duplicates (--stats).
+    bool stats = false;
     // Where --export writes the first member of each group, or null.
     ExportFile* exportFile = nullptr;
     // How to walk: when to stop (walk.stop is also looked at while near duplicates are sought and

@@ -378,7 +378,7 @@ bool take_level(LevelCatalog& catalog, CatalogState& state, const WalkedLevel& w
 
 WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCatalog& catalog,
                           const std::function<void(const std::string&)>& skipped,
-                          const WalkChoices& choices) {
+                          const WalkChoices& choices, RunStats* stats) {
     CatalogState state;
     GridWork work;
     Thread storer;
@@ -387,8 +387,14 @@ WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCa
     calls.file = [&](const std::string& path) {
         catalog.files.push_back(path);
         reset_state(state);
+        if (stats != nullptr) {
+            stats_begin_file(*stats, path);
+        }
     };
     calls.level = [&](const WalkedLevel& walked) {
+        if (stats != nullptr) {
+            stats_count_level(*stats, counted_level(walked.level, walked.validity == 0));
+        }
         if (!take_level(catalog, state, walked)) {
             return;
         }

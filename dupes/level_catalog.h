@@ -12,6 +12,7 @@
 #include "dupes/level_id.h"
 #include "dupes/level_walk.h"
 #include "grid/level.h"
+#include "report/level_stats.h"
 
 struct CatalogLevel {
     uint32_t file = 0;
@@ -65,9 +66,11 @@ struct LevelCatalog {
 // their keys and identities computed, on another processor while the walk goes on; a level
 // whose grid an earlier one has shares that one's grid. `choices` say how to walk: when it may
 // end early, whether it keeps going past row errors, whether the folder may be a file.
+// With `stats`, every level read (valid or not) is counted there, file by file (the authors
+// are left to the caller, who has the catalog's).
 WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCatalog& catalog,
                           const std::function<void(const std::string&)>& skipped,
-                          const WalkChoices& choices = WalkChoices{});
+                          const WalkChoices& choices = WalkChoices{}, RunStats* stats = nullptr);
 
 // The grid of level `index`.
 const CatalogGrid& catalog_grid_of(const LevelCatalog& catalog, std::size_t index);

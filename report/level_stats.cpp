@@ -15,6 +15,8 @@ void add_group(StatsGroup& group, const StatsGroup& file) {
     group.valid += file.valid;
     group.invalid += file.invalid;
     group.matches += file.matches;
+    group.duplicates += file.duplicates;
+    group.nearDuplicates += file.nearDuplicates;
     add_value_counts(group.boxes, file.boxes);
     add_value_counts(group.widths, file.widths);
     add_value_counts(group.heights, file.heights);
@@ -39,10 +41,33 @@ std::string group_line(const RunStats& stats, const StatsGroup& group, const cha
     if (stats.countsMatches) {
         line += format_text(" %8lld", static_cast<long long>(group.matches));
     }
+    if (stats.countsDuplicates) {
+        line += format_text(" %10lld", static_cast<long long>(group.duplicates));
+    }
+    if (stats.countsNearDuplicates) {
+        line += format_text(" %6lld", static_cast<long long>(group.nearDuplicates));
+    }
     return line + "  " + kind + group.path + "\r\n";
 }
 
 }  // namespace
+
+CountedLevel counted_level(const Level* level, bool valid) {
+    CountedLevel counted;
+    const int64_t cells = static_cast<int64_t>(level->rows) * level->cols;
+    // Two plain counts, which the compiler does a vector at a time.
+    int64_t boxes = 0;
+    int64_t placed = 0;
+    for (int64_t i = 0; i < cells; i++) {
+        boxes += level->cells[i] == '$';
+        placed += level->cells[i] == '*';
+    }
+    counted.boxes = boxes + placed;
+    counted.width = level->cols;
+    counted.height = level->rows;
+    counted.valid = valid;
+    return counted;
+}
 
 void stats_begin_file(RunStats& stats, const std::string& path) {
     StatsGroup file;
@@ -174,7 +199,10 @@ std::string stats_text(const RunStats& stats) {
     std::string text =
         "\r\nStatistics (boxes, width and height: smallest/median/largest):\r\n"
         "  levels    valid  invalid  boxes       width       height      authors";
-    text += stats.countsMatches ? "  matches  where\r\n" : "  where\r\n";
+    text += stats.countsMatches ? "  matches" : "";
+    text += stats.countsDuplicates ? "  duplicates" : "";
+    text += stats.countsNearDuplicates ? "    near" : "";
+    text += "  where\r\n";
     text += group_line(stats, stats.tree, "the tree ");
     for (const StatsGroup& folder : stats.folders) {
         text += group_line(stats, folder, "folder ");

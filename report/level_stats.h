@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "grid/level.h"
+
 // How many levels have each value: the small values counted in place, the rare large ones by
 // value.
 struct ValueCounts {
@@ -27,6 +29,10 @@ struct StatsGroup {
     int64_t valid = 0;
     int64_t invalid = 0;
     int64_t matches = 0;
+    // With the duplicate finder: the levels that are the same as one read before them (tiers 1
+    // to 3) and those alike to one read before them (near duplicates).
+    int64_t duplicates = 0;
+    int64_t nearDuplicates = 0;
     // How many levels have each number of boxes, each width and each height.
     ValueCounts boxes;
     ValueCounts widths;
@@ -40,6 +46,9 @@ struct StatsGroup {
 struct RunStats {
     // Matches are counted: the run has a pattern or a library.
     bool countsMatches = false;
+    // Duplicates are counted: the duplicate finder ran (near duplicates with --similar).
+    bool countsDuplicates = false;
+    bool countsNearDuplicates = false;
     std::vector<StatsGroup> files;
     std::vector<StatsGroup> folders;
     StatsGroup tree;
@@ -52,6 +61,9 @@ struct CountedLevel {
     int64_t height = 0;
     bool valid = false;
 };
+
+// The counts of `level` as read, valid or not.
+CountedLevel counted_level(const Level* level, bool valid);
 
 // Begins the counts of the collection file at `path`.
 void stats_begin_file(RunStats& stats, const std::string& path);

@@ -177,6 +177,12 @@ std::string group_row(const RunStats& stats, const StatsGroup& group) {
     if (stats.countsMatches) {
         row += "<td>" + number(group.matches) + "</td>";
     }
+    if (stats.countsDuplicates) {
+        row += "<td>" + number(group.duplicates) + "</td>";
+    }
+    if (stats.countsNearDuplicates) {
+        row += "<td>" + number(group.nearDuplicates) + "</td>";
+    }
     return row + "</tr>\n";
 }
 
@@ -187,6 +193,12 @@ std::string group_table(const RunStats& stats, const std::vector<const StatsGrou
                         "<th>boxes</th><th>width</th><th>height</th><th>authors</th>";
     if (stats.countsMatches) {
         table += "<th>matches</th>";
+    }
+    if (stats.countsDuplicates) {
+        table += "<th>duplicates</th>";
+    }
+    if (stats.countsNearDuplicates) {
+        table += "<th>near duplicates</th>";
     }
     table += "</tr>\n";
     for (const StatsGroup* group : groups) {

@@ -84,21 +84,7 @@ void take_title_line(FileSearch& file, const char* text) {
 // Counts the level for --stats, as the reader cut it. Its author is known when the level was
 // held back for the lines after it; else it is owed until they are read.
 void count_level(SearchRun& run, const LevelRead& read, FileSearch& file) {
-    const Level* level = read.level;
-    CountedLevel counted;
-    const int64_t cells = static_cast<int64_t>(level->rows) * level->cols;
-    // Two plain counts, which the compiler does a vector at a time.
-    int64_t boxes = 0;
-    int64_t placed = 0;
-    for (int64_t i = 0; i < cells; i++) {
-        boxes += level->cells[i] == '$';
-        placed += level->cells[i] == '*';
-    }
-    counted.boxes = boxes + placed;
-    counted.width = level->cols;
-    counted.height = level->rows;
-    counted.valid = read.code == levelValid;
-    stats_count_level(run.stats, counted);
+    stats_count_level(run.stats, counted_level(read.level, read.code == levelValid));
     if (holds_levels(run.request)) {
         stats_count_author(run.stats, file.author);
     } else {

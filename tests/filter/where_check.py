@@ -186,6 +186,7 @@ def make_level(rng):
 def make_tree(root, rng):
     names = ["Anna", "Bob", "Joanna", ""]
     words = ["Rose", "Box", "Crown", "Harbour", "Mix", ""]
+    made = []
     for folder in ("a", "b", "b/c"):
         os.makedirs(os.path.join(root, folder), exist_ok=True)
         for n in range(4):
@@ -195,7 +196,10 @@ def make_tree(root, rng):
                 out.append("Title: the whole file")
                 out.append("")
             for _ in range(rng.randint(3, 12)):
-                out.extend(make_level(rng))
+                # Now and then a level met before: the duplicate finder has groups to count.
+                level = rng.choice(made) if made and rng.random() < 0.15 else make_level(rng)
+                made.append(level)
+                out.extend(level)
                 title, author = rng.choice(words), rng.choice(names)
                 style = rng.random()
                 if style < 0.15:
@@ -287,6 +291,18 @@ def main():
                 print("     %s: boxhound %s, here %s" % (name, mine, want))
     failures += wrong != 0
     print("%-4s %6d groups  --stats" % ("ok" if wrong == 0 else "FAIL", len(groups)))
+    # The duplicate finder counts the same levels, and as duplicates the levels its groups
+    # repeat.
+    dupes = run(boxhound, "--dupes", "--stats", tree)
+    keys = ("levels", "valid", "invalid", "boxes", "width", "height")
+    same_counts = ([{k: o[k] for k in keys} for o in dupes if o.get("type") == "stats"] ==
+                   [{k: o[k] for k in keys} for o in stats])
+    summary = [o["summary"] for o in dupes if "summary" in o][0]
+    repeated = sum(t["duplicates"] for t in summary["tiers"] if t["tier"] < 4)
+    tree_dupes = [o for o in dupes if o.get("scope") == "tree"][0]["duplicates"]
+    agree = same_counts and repeated == tree_dupes
+    failures += not agree
+    print("%-4s %6d duplicates  --dupes --stats" % ("ok" if agree else "FAIL", tree_dupes))
     # An exported selection searched again with the same pattern finds the same levels.
     exported = os.path.join(work, "selection.txt")
     first = run(boxhound, "--where", "boxes >= 2", "--export", exported, "-p", "$$", tree)
