@@ -1635,3 +1635,26 @@ TEST(CommandLineTest, ExportWritesTheReportedLevelsAsRead) {
     EXPECT_EQ(dupes.status, 0) << dupes.err;
     EXPECT_EQ(count_of(read_file(out), "; From "), 1u) << read_file(out);
 }
+
+// --stats alone reports no level, counts in the pane, and draws its page with every name as
+// text.
+TEST(CommandLineTest, StatsCountAndDrawTheirPageWithNamesAsText) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt",
+               "#####\n#@$.#\n#####\nAuthor: <b>Ann</b>\n\n"
+               "######\n#@$$.#\n#   .#\n######\n\n####\n#@$#\n####\n");
+    const std::string page = make_temp_folder() + "/stats.html";
+    const ProgramRun run = run_boxhound({"--results", page, "--stats", folder});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(count_of(run.out, "We have"), 0u);
+    EXPECT_NE(run.out.find("       3        2        1  1/1/2       4/5/6       3/3/4             1"
+                           "  the tree " +
+                           folder + "\r\n"),
+              std::string::npos)
+        << run.out;
+    const std::string html = read_file(page);
+    EXPECT_NE(html.find("<svg"), std::string::npos);
+    EXPECT_NE(html.find("&lt;b&gt;Ann&lt;/b&gt;"), std::string::npos);
+    EXPECT_EQ(html.find("<b>Ann"), std::string::npos);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+}
