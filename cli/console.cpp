@@ -118,21 +118,39 @@ void console_start(bool openResults) {
     openResultsFile = openResults;
 }
 
-void console_show_progress() {
-    std::lock_guard<std::mutex> lock(consoleMutex);
-    if (!stderrIsTerminal || currentTitle.empty()) {
-        return;
+std::string console_path_in_hand() {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(consoleMutex);
+        path = currentTitle;
     }
-    std::string path = escape_for_terminal(currentTitle);
     const std::string prefix = std::string(idleTitle) + " - ";
     if (path.compare(0, prefix.size(), prefix) == 0) {
         path = path.substr(prefix.size());
+    }
+    return path;
+}
+
+void console_show_progress() {
+    const std::string path = console_path_in_hand();
+    if (path.empty()) {
+        return;
     }
     char counts[160];
     std::snprintf(counts, sizeof counts, "%lld files, %lld levels, %lld matches: ",
                   static_cast<long long>(runControl.progress.filesSearched.load()),
                   static_cast<long long>(runControl.progress.levelsSearched.load()),
                   static_cast<long long>(runControl.progress.matchesShown.load()));
+    console_show_progress_line(counts, path);
+}
+
+void console_show_progress_line(const std::string& countsText, const std::string& what) {
+    std::lock_guard<std::mutex> lock(consoleMutex);
+    if (!stderrIsTerminal) {
+        return;
+    }
+    const std::string path = escape_for_terminal(what);
+    const char* counts = countsText.c_str();
     std::string line = counts + path;
     winsize size{};
     std::size_t width = 80;

@@ -9,6 +9,11 @@ void console_start(bool openResults);
 // Redraws the progress line from the title and the run's counts, when standard error is a
 // terminal.
 void console_show_progress();
+// The path the run reads (the window title's), or empty.
+std::string console_path_in_hand();
+// The same for a run that tells its own progress: `counts` ("120 files, 5000 levels read"),
+// then `what` (a stage, a path), cut to the terminal's width.
+void console_show_progress_line(const std::string& counts, const std::string& what);
 // Erases the progress line and flushes standard output.
 void console_finish();
 // Ends the pane's last line on a terminal, where the pane text left it open (a message of the

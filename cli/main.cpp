@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 #include <utility>
@@ -67,15 +68,18 @@ sigset_t keep_stop_signals() {
 }
 
 // Waits for the run to end. The first Ctrl-C (or termination request) stops the run as the
-// Stop Search button does; a second one ends the program at once.
-void wait_for_run(const sigset_t& stopSignals, bool showProgress = true) {
+// Stop Search button does; a second one ends the program at once. A run that lasts more than a
+// second has `showProgress` draw its progress line (on a terminal only) ten times a second.
+void wait_for_run(const sigset_t& stopSignals,
+                  const std::function<void()>& showProgress = console_show_progress) {
     int stops = 0;
     // A short tick, so that the program ends soon after the run; the progress line is redrawn
-    // every twentieth tick.
+    // every twentieth tick from the first second on.
     const timespec tick = {0, 5 * 1000 * 1000};
+    const int ticksBeforeProgress = 200;
     for (int ticks = 0; runControl.running; ticks++) {
-        if (showProgress && ticks % 20 == 0) {
-            console_show_progress();
+        if (ticks >= ticksBeforeProgress && ticks % 20 == 0) {
+            showProgress();
         }
         const int signal = sigtimedwait(&stopSignals, nullptr, &tick);
         if (signal > 0) {
@@ -152,6 +156,7 @@ int with_output_checked(int status) {
 // The duplicate finder's run, on a worker thread while the main thread waits for Ctrl-C.
 struct DupesJob {
     DupesOptions options;
+    WalkProgress progress;
     DupesOutput output;
     int status = 0;
 };
@@ -173,6 +178,7 @@ int find_duplicates(const CommandLine& commandLine, const RunRequest& request) {
     options.walk.rootMayBeFile = true;
     options.walk.filter = request.filtered ? &request.filter : nullptr;
     options.stats = commandLine.stats;
+    options.walk.progress = &job.progress;
     ExportTarget exportTarget;
     if (commandLine.exportGiven) {
         std::string error;
@@ -203,7 +209,16 @@ int find_duplicates(const CommandLine& commandLine, const RunRequest& request) {
         }
         return 1;
     }
-    wait_for_run(stopSignals, false);
+    const WalkProgress& progress = job.progress;
+    wait_for_run(stopSignals, [&progress] {
+        static const char* const stages[] = {"reading: ", "grouping the levels",
+                                             "seeking near duplicates", "writing the report"};
+        const int stage = progress.stage.load();
+        const std::string counts = std::to_string(progress.files.load()) + " files, " +
+                                   std::to_string(progress.levels.load()) + " levels read; ";
+        console_show_progress_line(
+            counts, stage == 0 ? stages[0] + console_path_in_hand() : std::string(stages[stage]));
+    });
     join_thread(worker);
     console_finish();
     if (commandLine.exportGiven) {

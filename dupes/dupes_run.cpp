@@ -93,9 +93,17 @@ int run_dupes(Frontend* frontend, const DupesOptions& options, const DupesOutput
     if (!walk.complete && walk.passedOver.empty() && !stop_asked(options)) {
         output.message(walk.message + "; the report covers the levels read before it");
     }
+    WalkProgress* progress = options.walk.progress;
+    const auto enter = [progress](DupesStage stage) {
+        if (progress != nullptr) {
+            progress->stage = stage;
+        }
+    };
+    enter(dupesGrouping);
     DuplicateGroups groups = group_identical_levels(catalog);
     NearSearchOutcome near;
     if (options.similar > 0 && !stop_asked(options)) {
+        enter(dupesSeekingNear);
         near = find_near_duplicates(catalog, options.similar, groups, options.walk.stop);
         if (near.tooManyPairs) {
             output.message(format_text(
@@ -106,6 +114,7 @@ int run_dupes(Frontend* frontend, const DupesOptions& options, const DupesOutput
         }
     }
 
+    enter(dupesReporting);
     DupesResults results;
     results.catalog = &catalog;
     results.groups = &groups;

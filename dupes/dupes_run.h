@@ -8,6 +8,9 @@
 #include "dupes/level_walk.h"
 #include "report/export_sink.h"
 
+// What the duplicate finder does once the walk is over (WalkProgress::stage).
+enum DupesStage { dupesWalking = 0, dupesGrouping = 1, dupesSeekingNear = 2, dupesReporting = 3 };
+
 struct DupesOptions {
     std::string folder;
     // The percentage of the near duplicates (1 to 99), or 0 not to seek them.

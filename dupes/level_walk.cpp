@@ -115,6 +115,10 @@ bool read_file(const std::string& path, CollectionReader* reader, const WalkCall
     }
     reader->keepGoing = calls.choices.keepGoing;
     outcome.files++;
+    WalkProgress* progress = calls.choices.progress;
+    if (progress != nullptr) {
+        progress->files.fetch_add(1, std::memory_order_relaxed);
+    }
     calls.file(path);
     bool endsWalk = false;
     WalkFilter filter;
@@ -170,6 +174,9 @@ bool read_file(const std::string& path, CollectionReader* reader, const WalkCall
         walked.lastLine = read.lastLine;
         walked.level = read.level;
         walked.validity = read.code;
+        if (progress != nullptr) {
+            progress->levels.fetch_add(1, std::memory_order_relaxed);
+        }
         take_level(filter, calls, walked, read.endLine);
         free_level(read.level);
     }

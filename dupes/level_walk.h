@@ -26,6 +26,15 @@ struct WalkedLevel {
     int validity = 0;
 };
 
+// How far a walk has come, for a front end to show while it waits: written by the walk's thread,
+// read by any.
+struct WalkProgress {
+    std::atomic<int64_t> files{0};
+    std::atomic<int64_t> levels{0};
+    // What the run does after the walk: 0 while it walks, then the stages of dupesStage.
+    std::atomic<int> stage{0};
+};
+
 // How the duplicate finder walks, besides its folder.
 struct WalkChoices {
     // Set to end the walk after the entry in hand; the walk goes to its end when null.
@@ -37,6 +46,8 @@ struct WalkChoices {
     // Only the levels that pass this filter (--where) are handed on; none when null. The lines
     // between levels are handed on all the same, in their order.
     const LevelQuery* filter = nullptr;
+    // Counts the files and levels read; none when null.
+    WalkProgress* progress = nullptr;
 };
 
 struct WalkCalls {
