@@ -144,6 +144,8 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
             commandLine.markMatches = true;
         } else if (name == "--json" && !hasInlineValue) {
             commandLine.json = true;
+        } else if (name == "--best" && !hasInlineValue) {
+            commandLine.best = true;
         } else if (name == "--stats" && !hasInlineValue) {
             commandLine.stats = true;
         } else if (name == "--dupes" && !hasInlineValue) {

@@ -124,6 +124,9 @@ void level_reported(void*, const LevelReport& level) {
             object["level"] = level.levelNumber;
             object["rows"] = grid_rows(hit.level);
             put_match(object, hit.match, hit.percentage, hit.fromMoves, hit.solves);
+            if (hit.placementsPassing > 0) {
+                object["placementsPassing"] = hit.placementsPassing;
+            }
             jsonReport.held.push_back(std::move(object));
         }
         return;
@@ -144,6 +147,9 @@ void level_reported(void*, const LevelReport& level) {
         object["lines"] = Json::array();
     } else {
         put_match(object, level.match, level.percentage, level.fromMoves, level.solves);
+        if (level.placementsPassing > 0) {
+            object["placementsPassing"] = level.placementsPassing;
+        }
     }
     jsonReport.held.push_back(std::move(object));
 }

@@ -275,6 +275,7 @@ int main(int argc, char** argv) {
     request.options = commandLine.options;
     request.engine = commandLine.engine;
     request.markMatches = commandLine.markMatches;
+    request.bestPlacement = commandLine.best;
     request.resultsPath = commandLine.resultsPath;
     request.tileFolder = tile_folder(executable_folder(), tileTable[0].file);
     // The duplicate finder has a default page of its own, so that it never takes the place of

@@ -11,6 +11,7 @@
 #include "match/matcher.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -90,37 +91,78 @@ bool try_placement(const CompiledPattern& compiled, const Level* pattern, const 
     return patternMatchLevel(compiled, pattern, at, &result->matchedCount);
 }
 
-bool match_all_positions(const CompiledPattern& compiled, const Level* pattern, const Level* level,
-                         MatchResult* result) {
+// Calls `visit` with every placement of `pattern` on `level` in the matcher's order: the row
+// offsets in the outer loop, the column offsets in the inner one, each applied to the larger
+// grid. Ends early, returning true, when `visit` does.
+template <typename Visit>
+bool visit_placements(const Level* pattern, const Level* level, const Visit& visit) {
     const bool levelIsWide = level->cols >= pattern->cols;
     const Level* wide = levelIsWide ? level : pattern;
     const Level* narrow = levelIsWide ? pattern : level;
     if (wide->rows >= narrow->rows) {
         for (int32_t i = 0; i <= wide->rows - narrow->rows; i++) {
             for (int32_t j = 0; j <= wide->cols - narrow->cols; j++) {
-                const Placement at = {wide, i, j, narrow, 0, 0, narrow->rows, narrow->cols};
-                if (try_placement(compiled, pattern, level, at, result)) {
+                if (visit(Placement{wide, i, j, narrow, 0, 0, narrow->rows, narrow->cols})) {
                     return true;
-                }
-                if (result->stopped) {
-                    return false;
                 }
             }
         }
     } else {
         for (int32_t i = 0; i <= narrow->rows - wide->rows; i++) {
             for (int32_t j = 0; j <= wide->cols - narrow->cols; j++) {
-                const Placement at = {wide, 0, j, narrow, i, 0, wide->rows, narrow->cols};
-                if (try_placement(compiled, pattern, level, at, result)) {
+                if (visit(Placement{wide, 0, j, narrow, i, 0, wide->rows, narrow->cols})) {
                     return true;
-                }
-                if (result->stopped) {
-                    return false;
                 }
             }
         }
     }
     return false;
+}
+
+bool match_all_positions(const CompiledPattern& compiled, const Level* pattern, const Level* level,
+                         MatchResult* result) {
+    bool matched = false;
+    visit_placements(pattern, level, [&](const Placement& at) {
+        matched = try_placement(compiled, pattern, level, at, result);
+        return matched || result->stopped;
+    });
+    return matched;
+}
+
+// Whether orientation `variant` of a symmetric pattern is the same grid as an earlier one: its
+// placements are those of the earlier one, and are counted once.
+bool is_earlier_variant(const CompiledPattern& pattern, int variant) {
+    const Level* grid = pattern.patternVariants[variant].get();
+    for (int k = 0; k < variant; k++) {
+        const Level* earlier = pattern.patternVariants[k].get();
+        if (earlier != nullptr && earlier->rows == grid->rows && earlier->cols == grid->cols &&
+            std::memcmp(earlier->cells, grid->cells,
+                        static_cast<std::size_t>(grid->rows) * grid->cols) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The counted cells of the window of `at` that match: every one, with no early end.
+int64_t count_matching_cells(const CompiledPattern& compiled, const Level* pattern,
+                             const Placement& at) {
+    const bool patternIsWide = pattern == at.wide;
+    int64_t matched = 0;
+    for (int32_t r = 0; r < at.windowRows; r++) {
+        const char* wideRowCells = at.wide->cells + (at.wideRow + r) * at.wide->cols + at.wideCol;
+        const char* narrowRowCells =
+            at.narrow->cells + (at.narrowRow + r) * at.narrow->cols + at.narrowCol;
+        const char* patternCells = patternIsWide ? wideRowCells : narrowRowCells;
+        const char* levelCells = patternIsWide ? narrowRowCells : wideRowCells;
+        for (int32_t c = 0; c < at.windowCols; c++) {
+            const char p = patternCells[c];
+            if (!(compiled.ignoreSpace && p == ' ') && match_tile(p, levelCells[c])) {
+                matched++;
+            }
+        }
+    }
+    return matched;
 }
 
 }  // namespace
@@ -162,6 +204,41 @@ bool match_placement(const CompiledPattern& pattern, int variant, const Level* l
     result->variant = variant;
     const Placement at = {level, levelRow, levelCol, grid, 0, 0, grid->rows, grid->cols};
     return try_placement(pattern, grid, level, at, result);
+}
+
+bool match_level_best(const CompiledPattern& pattern, const Level* level, MatchResult* best,
+                      int64_t* passing) {
+    *passing = 0;
+    const double area = static_cast<double>(level->rows) * static_cast<double>(level->cols);
+    if (area < pattern.numOfTilesMatchingPercentage) {
+        return false;
+    }
+    bool found = false;
+    for (int k = 0; k < 8; k++) {
+        const Level* grid = pattern.patternVariants[k].get();
+        if (grid == nullptr || is_earlier_variant(pattern, k)) {
+            continue;
+        }
+        MatchResult tried;
+        tried.variant = k;
+        const bool stopped = visit_placements(grid, level, [&](const Placement& at) {
+            if (!try_placement(pattern, grid, level, at, &tried)) {
+                return tried.stopped;
+            }
+            ++*passing;
+            tried.matchedCount = count_matching_cells(pattern, grid, at);
+            if (!found || tried.matchedCount > best->matchedCount) {
+                *best = tried;
+                found = true;
+            }
+            return false;
+        });
+        if (stopped) {
+            best->stopped = true;
+            return false;
+        }
+    }
+    return found;
 }
 
 bool match_level(const CompiledPattern& pattern, const Level* level, MatchResult* result) {

@@ -17,6 +17,14 @@
 // rejected without any comparison. A stop request (CompiledPattern::stop) is looked at before
 // every placement; when it is found the answer is false with `result->stopped` set.
 bool match_level(const CompiledPattern& pattern, const Level* level, MatchResult* result);
+// Every placement of every orientation, in match_level's order: `best` is the one that passes
+// with the most counted cells matching (the first of equals), its matchedCount the counted cells
+// that match in its whole window (a placement that passes early, at the threshold, is counted to
+// its end), and `passing` the number of placements that pass (an orientation of a symmetric
+// pattern that is the same grid as an earlier one adds none). False when none passes, or when
+// a stop was asked (`best->stopped` then set).
+bool match_level_best(const CompiledPattern& pattern, const Level* level, MatchResult* best,
+                      int64_t* passing);
 // One orientation, `variant`, at every placement in match_level's order; true at the first that
 // matches. `result` is written as match_level writes it.
 bool match_variant(const CompiledPattern& pattern, int variant, const Level* level,

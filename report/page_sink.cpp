@@ -159,6 +159,11 @@ void level_reported(void* self, const LevelReport& report) {
     write_text(file,
                match_report_text(toPage, match.matchedCount, report.percentage, report.firstLine,
                                  report.lastLine, report.path, report.levelNumber));
+    if (report.placementsPassing > 0) {
+        write_text(file, "\n<p>" + best_placement_text(report.placementsPassing,
+                                                       report.orientationName, match.levelRow,
+                                                       match.levelCol, match.rows, match.cols));
+    }
     if (report.marks == nullptr) {
         print_level_html(file, report.level);
         return;

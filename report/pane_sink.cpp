@@ -31,6 +31,14 @@ std::string library_report_text(const LevelReport& report) {
         if (hit.fromMoves) {
             text += hit.solves ? "; the moves solve the level" : "; the moves do not solve it";
         }
+        if (hit.placementsPassing > 0) {
+            text += format_text(
+                "; the best of %lld placements that pass, at rows %d to %d and "
+                "columns %d to %d",
+                static_cast<long long>(hit.placementsPassing), hit.match.levelRow + 1,
+                hit.match.levelRow + hit.match.rows, hit.match.levelCol + 1,
+                hit.match.levelCol + hit.match.cols);
+        }
         text += "\r\n";
     }
     return text;
@@ -54,6 +62,12 @@ void level_reported(void* self, const LevelReport& report) {
                               report.firstLine, report.lastLine, report.path, report.levelNumber);
         if (report.fromMoves) {
             text += solution_verdict_text(report.solves);
+        }
+        if (report.placementsPassing > 0) {
+            const MatchResult& match = report.match;
+            text += "\r\n" + best_placement_text(report.placementsPassing, report.orientationName,
+                                                 match.levelRow, match.levelCol, match.rows,
+                                                 match.cols);
         }
         append_output(frontend, text.c_str());
     }

@@ -135,6 +135,14 @@ std::string selected_level_text(ReportTarget target, int64_t firstLine, int64_t 
     return level_report_head(target, false, 0, 0.0, firstLine, lastLine, path, levelNumber);
 }
 
+std::string best_placement_text(int64_t passing, const char* orientationName, int32_t top,
+                                int32_t left, int32_t rows, int32_t cols) {
+    return format_text(
+        "Best placement of %lld that pass: %s, rows %d to %d and columns %d to %d of the level.",
+        static_cast<long long>(passing), orientationName, top + 1, top + rows, left + 1,
+        left + cols);
+}
+
 std::string invalid_level_text(ReportTarget target, const char* reason, int64_t firstLine,
                                int64_t lastLine, const char* path) {
     const bool page = target == toPage;

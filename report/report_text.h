@@ -19,6 +19,11 @@ std::string html_escape(const char* text);
 std::string match_report_text(ReportTarget target, int64_t matchedCount, double percentage,
                               int64_t firstLine, int64_t lastLine, const char* path,
                               int64_t levelNumber);
+// The sentence of --best, without line end: "Best placement of 3 that pass: turned a quarter
+// left, rows 2 to 4 and columns 1 to 3 of the level." (rows and columns counted from 1).
+std::string best_placement_text(int64_t passing, const char* orientationName, int32_t top,
+                                int32_t left, int32_t rows, int32_t cols);
+
 // The head of the report of a level selected by a filter alone: the match report's without its
 // matched count and percentage.
 std::string selected_level_text(ReportTarget target, int64_t firstLine, int64_t lastLine,

@@ -51,6 +51,8 @@ struct PatternHit {
     const CellMarks* marks = nullptr;
     bool fromMoves = false;
     bool solves = false;
+    // With --best: the number of placements that pass (the match is the best of them); else 0.
+    int64_t placementsPassing = 0;
 };
 
 // One reported level: a match, or an invalid level. Its pointers are valid during the call.
@@ -74,6 +76,8 @@ struct LevelReport {
     // For a match of a pattern made from a move string: the verdict on the string.
     bool fromMoves = false;
     bool solves = false;
+    // With --best: the number of placements that pass (the match is the best of them); else 0.
+    int64_t placementsPassing = 0;
     // A level that passed the run's filter, in a run with no pattern (the fields of a match above
     // are then unused).
     bool selected = false;

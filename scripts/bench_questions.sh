@@ -48,7 +48,7 @@ expected=""
 timed read "${search[@]}" --read-only -p '#' "$tree"
 expected=$levels
 
-names=(numbers fills title stats stats-pattern pattern export)
+names=(numbers fills title stats stats-pattern pattern best export)
 declare -A commands
 commands[numbers]="--where|boxes > 40 and width < 10"
 commands[fills]="--where|reach > floor"
@@ -56,6 +56,7 @@ commands[title]="--where|title ~ \"zz\""
 commands[stats]="--stats"
 commands[stats-pattern]="--stats|-p|\$\$"
 commands[pattern]="-p|\$\$"
+commands[best]="--best|-p|\$\$"
 commands[export]="--where|boxes > 40|--export|$out/exported.collection.txt"
 median() { tr ' ' '\n' | grep . | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 declare -A times overRead

@@ -201,7 +201,15 @@ bool search_level_in_library(SearchRun& run, const char* path, const LevelRead& 
         if (!found) {
             continue;
         }
+        int64_t passing = 0;
+        if (request.bestPlacement && !match_level_best(pattern, grid, &match, &passing)) {
+            if (match.stopped) {
+                return true;
+            }
+            continue;
+        }
         PatternHit hit;
+        hit.placementsPassing = passing;
         hit.name = entry.name.c_str();
         hit.patternIndex = static_cast<int>(i);
         hit.level = grid;
@@ -308,7 +316,13 @@ bool search_level(SearchRun& run, const char* path, const LevelRead& read, FileS
     const CompiledPattern& pattern = request.pattern;
     LevelReport report = level_report(path, read, level);
     report.match = outcome.match;
-    report.percentage = match_percentage(pattern, outcome.match);
+    if (request.bestPlacement) {
+        if (!match_level_best(pattern, level, &report.match, &report.placementsPassing)) {
+            return report.match.stopped;
+        }
+        report.orientationName = orientation_name(report.match.variant);
+    }
+    report.percentage = match_percentage(pattern, report.match);
     if (pattern.patternFromLurd) {
         report.fromMoves = true;
         report.solves = is_lurd_solution(level, pattern.lurdString.c_str());
@@ -318,9 +332,9 @@ bool search_level(SearchRun& run, const char* path, const LevelRead& read, FileS
     }
     CellMarks marks;
     if (run.marksWanted) {
-        report.orientationName = orientation_name(outcome.match.variant);
-        report.partial = placement_is_partial(pattern, outcome.match);
-        marks = mark_placement(pattern, level, outcome.match);
+        report.orientationName = orientation_name(report.match.variant);
+        report.partial = placement_is_partial(pattern, report.match);
+        marks = mark_placement(pattern, level, report.match);
         report.marks = &marks;
     }
     report.asRead = asRead != nullptr ? asRead.get() : level;

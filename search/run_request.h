@@ -65,6 +65,9 @@ struct RunRequest {
     // The page is not written through a link at resultsPath (the default page, in a folder where
     // someone might plant one); a page the user names may be a link.
     bool resultsNoFollow = false;
+    // Report each level with its placement that matches the most counted cells, and the number
+    // of placements that pass, instead of the first that passes (--best).
+    bool bestPlacement = false;
     // Mark on the results page where the pattern lies in each matched level (the command
     // line's --mark; not a user option of the window).
     bool markMatches = false;

@@ -1658,3 +1658,30 @@ TEST(CommandLineTest, StatsCountAndDrawTheirPageWithNamesAsText) {
     EXPECT_EQ(html.find("<b>Ann"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
 }
+
+// --best reports the placement that matches the most cells, not the first that passes, with the
+// number that pass; without it the first is reported, as always.
+TEST(CommandLineTest, BestPlacementIsTheOneThatMatchesMost) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", "#########\n#@$$ .. #\n#  $$$. #\n#########\n\n");
+    const std::vector<std::string> words = {"--no-html", "--json", "--match-percentage=60",
+                                            "-p",        "$$$",    folder};
+    std::vector<std::string> best = words;
+    best.insert(best.begin(), "--best");
+    const std::vector<nlohmann::json> first = json_lines(run_boxhound(words).out);
+    const std::vector<nlohmann::json> most = json_lines(run_boxhound(best).out);
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(most.size(), 3u);
+    EXPECT_EQ(first[1]["matchedCount"], 2);
+    EXPECT_FALSE(first[1].contains("placementsPassing"));
+    EXPECT_EQ(most[1]["matchedCount"], 3);
+    EXPECT_EQ(most[1]["window"]["top"], 2);
+    EXPECT_EQ(most[1]["window"]["left"], 3);
+    EXPECT_EQ(most[1]["placementsPassing"], 7);
+    const ProgramRun pane =
+        run_boxhound({"--no-html", "--best", "--match-percentage=60", "-p", "$$$", folder});
+    EXPECT_NE(pane.out.find("Best placement of 7 that pass: as typed, rows 3 to 3 and columns 4 "
+                            "to 6 of the level.\r\n"),
+              std::string::npos)
+        << pane.out;
+}
