@@ -1,6 +1,7 @@
 // level_facts.cpp: counts what a filter may ask of a level.
 #include "collection/level_facts.h"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -126,13 +127,13 @@ int64_t count_reach(const Level* level, FactsScratch& scratch) {
 
 namespace {
 
-// The counts that are made together: one pass over the cells gives all four.
-constexpr uint32_t pieceCounts =
-    (1u << propBoxes) | (1u << propGoals) | (1u << propBoxesOnGoals) | (1u << propWalls);
+// The counts owed until a filter reads them.
+constexpr uint32_t countedFacts = (1u << propBoxes) | (1u << propGoals) | (1u << propBoxesOnGoals) |
+                                  (1u << propWalls) | (1u << propFloor) | (1u << propReach);
 
 void count_owed(const LevelFacts& facts, LevelProperty property) {
     const OwedFacts& owed = *static_cast<const OwedFacts*>(facts.context);
-    const uint32_t bits = (pieceCounts >> property & 1) != 0 ? pieceCounts : 1u << property;
+    const uint32_t bits = 1u << property;
     LevelFacts counted;
     level_facts(owed.level, owed.code, bits, *owed.scratch, &counted);
     for (int p = 0; p <= propLevel; p++) {
@@ -147,7 +148,7 @@ void count_owed(const LevelFacts& facts, LevelProperty property) {
 
 void owe_level_facts(const OwedFacts& owed, uint32_t uses, LevelFacts* facts) {
     level_facts(owed.level, owed.code, 0, *owed.scratch, facts);
-    facts->owed = uses & (pieceCounts | (1u << propFloor) | (1u << propReach));
+    facts->owed = uses & countedFacts;
     facts->count = count_owed;
     facts->context = &owed;
 }
@@ -158,17 +159,18 @@ void level_facts(const Level* level, LevelCheck code, uint32_t uses, FactsScratc
     numbers[propWidth] = level->cols;
     numbers[propHeight] = level->rows;
     numbers[propValid] = code == levelValid ? 1 : 0;
-    if (uses_any(uses, {propBoxes, propGoals, propBoxesOnGoals, propWalls})) {
-        int64_t kinds[256] = {};
-        const int64_t cells = static_cast<int64_t>(level->rows) * level->cols;
-        for (int64_t i = 0; i < cells; i++) {
-            kinds[static_cast<unsigned char>(level->cells[i])]++;
-        }
-        const auto count = [&kinds](char c) { return kinds[static_cast<unsigned char>(c)]; };
-        numbers[propBoxes] = count('$') + count('*');
-        numbers[propGoals] = count('.') + count('*') + count('+');
-        numbers[propBoxesOnGoals] = count('*');
-        numbers[propWalls] = count('#');
+    const int64_t cells = static_cast<int64_t>(level->rows) * level->cols;
+    if (uses_any(uses, {propBoxes})) {
+        numbers[propBoxes] = count_cells(level->cells, cells, "$*");
+    }
+    if (uses_any(uses, {propGoals})) {
+        numbers[propGoals] = count_cells(level->cells, cells, ".*+");
+    }
+    if (uses_any(uses, {propBoxesOnGoals})) {
+        numbers[propBoxesOnGoals] = count_cells(level->cells, cells, "*");
+    }
+    if (uses_any(uses, {propWalls})) {
+        numbers[propWalls] = count_cells(level->cells, cells, "#");
     }
     if (uses_any(uses, {propFloor})) {
         numbers[propFloor] = count_floor_inside(level, scratch);

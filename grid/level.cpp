@@ -83,3 +83,27 @@ void fill_spaces(char* buffer, int32_t rows, int32_t cols, int32_t stride) {
 }
 
 void clear_level(Level* level) { fill_spaces(level->cells, level->rows, level->cols, level->cols); }
+
+// Eight cells at a time: a byte that equals a kind is found by the carry trick on the word XORed
+// with that kind.
+int64_t count_cells(const char* cells, int64_t count, const char* kinds) {
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t lows = 0x7f7f7f7f7f7f7f7full;
+    int64_t found = 0;
+    int64_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, cells + i, sizeof word);
+        uint64_t equal = 0;
+        for (const char* kind = kinds; *kind != '\0'; kind++) {
+            const uint64_t x = word ^ (ones * static_cast<unsigned char>(*kind));
+            // The high bit of each byte of `x` that is zero is set here, of no other.
+            equal |= ~(((x & lows) + lows) | x | lows);
+        }
+        found += __builtin_popcountll(equal);
+    }
+    for (; i < count; i++) {
+        found += std::strchr(kinds, cells[i]) != nullptr && cells[i] != '\0' ? 1 : 0;
+    }
+    return found;
+}

@@ -42,6 +42,10 @@ struct LevelRelease {
 };
 using LevelPtr = std::unique_ptr<Level, LevelRelease>;
 
+// The cells of the `count` at `cells` that hold one of the characters of `kinds` (a NUL-ended
+// text), counted eight at a time.
+int64_t count_cells(const char* cells, int64_t count, const char* kinds);
+
 // Sets the rows x cols rectangle at the start of a strided buffer to spaces.
 void fill_spaces(char* buffer, int32_t rows, int32_t cols, int32_t stride);
 // Sets every cell of `level` to a space.

@@ -54,15 +54,8 @@ std::string group_line(const RunStats& stats, const StatsGroup& group, const cha
 
 CountedLevel counted_level(const Level* level, bool valid) {
     CountedLevel counted;
-    const int64_t cells = static_cast<int64_t>(level->rows) * level->cols;
-    // Two plain counts, which the compiler does a vector at a time.
-    int64_t boxes = 0;
-    int64_t placed = 0;
-    for (int64_t i = 0; i < cells; i++) {
-        boxes += level->cells[i] == '$';
-        placed += level->cells[i] == '*';
-    }
-    counted.boxes = boxes + placed;
+    counted.boxes =
+        count_cells(level->cells, static_cast<int64_t>(level->rows) * level->cols, "$*");
     counted.width = level->cols;
     counted.height = level->rows;
     counted.valid = valid;

@@ -83,11 +83,24 @@ RunHeading run_heading(const RunRequest& request, const std::string* resultsPath
     return heading;
 }
 
+namespace {
+
+// Whether a second thread reading ahead pays: not for a run that only filters by what is cheap
+// to ask (the size, the counts, the texts), whose work a level costs less than handing the level
+// from one thread to the other.
+bool reading_ahead_pays(const RunRequest& request) {
+    const uint32_t fills = (1u << propFloor) | (1u << propReach);
+    return !(request.selectOnly && !request.stats && (request.filter.uses & fills) == 0);
+}
+
+}  // namespace
+
 bool search_folder(SearchRun& run, const std::string& folder) {
     const SearchEngine& engine = run.request.engine;
     bool endsRun = false;
     if (engine.readAhead && !engine.readOnly && !engine.literalReaderAndMatcher &&
-        processor_count() != 1 && search_folder_read_ahead(run, folder, &endsRun)) {
+        processor_count() != 1 && reading_ahead_pays(run.request) &&
+        search_folder_read_ahead(run, folder, &endsRun)) {
         return endsRun;
     }
     Frontend* frontend = run.request.frontend;

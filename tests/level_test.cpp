@@ -52,3 +52,19 @@ TEST(LevelDeathTest, ExhaustedMemoryWritesTheLineThenTheBoxAndExitsWithOne) {
     EXPECT_EXIT(allocate_2d_char_array(-1, 5), testing::ExitedWithCode(1),
                 "allocate_2d_char_array\\(\\): Error in allocating memory");
 }
+
+// Cells counted eight at a time agree with one at a time, at every length and with bytes
+// beyond ASCII that differ from a kind only in their high bit.
+TEST(LevelTest, CountCellsCountsEachKind) {
+    const std::string row = "#$*.+@ $#\xa4\xaa*$$....##\xa3 *$";
+    for (std::size_t length = 0; length <= row.size(); length++) {
+        for (const char* kinds : {"$*", ".*+", "*", "#", "$"}) {
+            int64_t expected = 0;
+            for (std::size_t i = 0; i < length; i++) {
+                expected += std::strchr(kinds, row[i]) != nullptr ? 1 : 0;
+            }
+            EXPECT_EQ(count_cells(row.data(), static_cast<int64_t>(length), kinds), expected)
+                << length << " " << kinds;
+        }
+    }
+}
