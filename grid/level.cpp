@@ -100,7 +100,8 @@ int64_t count_cells(const char* cells, int64_t count, const char* kinds) {
             // The high bit of each byte of `x` that is zero is set here, of no other.
             equal |= ~(((x & lows) + lows) | x | lows);
         }
-        found += __builtin_popcountll(equal);
+        // One bit a byte at most: the bytes summed by a multiply, with no popcount instruction.
+        found += static_cast<int64_t>(((equal >> 7) * ones) >> 56);
     }
     for (; i < count; i++) {
         found += std::strchr(kinds, cells[i]) != nullptr && cells[i] != '\0' ? 1 : 0;

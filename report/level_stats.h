@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,7 +50,8 @@ struct RunStats {
     // Duplicates are counted: the duplicate finder ran (near duplicates with --similar).
     bool countsDuplicates = false;
     bool countsNearDuplicates = false;
-    std::vector<StatsGroup> files;
+    // A deque: a tree of many files grows it without moving the counts already made.
+    std::deque<StatsGroup> files;
     std::vector<StatsGroup> folders;
     StatsGroup tree;
 };
