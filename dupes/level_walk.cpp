@@ -26,23 +26,8 @@ struct WalkFilter {
     LevelPtr held;
     WalkedLevel walked;
     std::vector<std::string> lines;
-    std::string title;
-    std::string author;
-    bool titleFound = false;
-    bool authorFound = false;
+    LevelNames names;
 };
-
-void take_title_line(WalkFilter& filter, const char* text) {
-    if (!holds_marker(text)) {
-        return;
-    }
-    if (!filter.titleFound) {
-        filter.titleFound = marker_value(text, titleMarker, &filter.title);
-    }
-    if (!filter.authorFound) {
-        filter.authorFound = marker_value(text, authorMarker, &filter.author);
-    }
-}
 
 bool passes(WalkFilter& filter, const WalkedLevel& walked) {
     LevelFacts facts;
@@ -52,8 +37,8 @@ bool passes(WalkFilter& filter, const WalkedLevel& walked) {
     owed.scratch = &filter.scratch;
     owe_level_facts(owed, filter.query->uses, &facts);
     facts.numbers[propLevel] = walked.levelNumber;
-    facts.title = filter.title.c_str();
-    facts.author = filter.author.c_str();
+    facts.title = filter.names.title.c_str();
+    facts.author = filter.names.author.c_str();
     facts.file = walked.path->c_str();
     return level_query_passes(*filter.query, facts);
 }
@@ -83,10 +68,7 @@ void take_level(WalkFilter& filter, const WalkCalls& calls, const WalkedLevel& w
         calls.otherLine(endLine);
         return;
     }
-    filter.title.clear();
-    filter.author.clear();
-    filter.titleFound = false;
-    filter.authorFound = false;
+    filter.names = LevelNames();
     if (!filter.holds) {
         if (passes(filter, walked)) {
             calls.level(walked);
@@ -97,7 +79,7 @@ void take_level(WalkFilter& filter, const WalkCalls& calls, const WalkedLevel& w
     filter.held.reset(allocate_and_copy_level(walked.level));
     filter.walked = walked;
     filter.lines.emplace_back(endLine);
-    take_title_line(filter, endLine);
+    take_level_names(filter.names, endLine);
 }
 
 // Reads one collection file, opened by the walk; true when a row error ends the walk.
@@ -128,7 +110,7 @@ bool read_file(const std::string& path, CollectionReader* reader, const WalkCall
     const std::function<void(const char*)> otherLine = [&filter, &calls](const char* text) {
         if (filter.held != nullptr) {
             filter.lines.emplace_back(text);
-            take_title_line(filter, text);
+            take_level_names(filter.names, text);
             return;
         }
         calls.otherLine(text);

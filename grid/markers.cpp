@@ -27,6 +27,18 @@ bool holds_marker(const char* text, std::size_t length) {
 
 bool holds_marker(const char* text) { return holds_marker(text, std::strlen(text)); }
 
+void take_level_names(LevelNames& names, const char* text) {
+    if (!holds_marker(text)) {
+        return;
+    }
+    if (!names.titleFound) {
+        names.titleFound = marker_value(text, titleMarker, &names.title);
+    }
+    if (!names.authorFound) {
+        names.authorFound = marker_value(text, authorMarker, &names.author);
+    }
+}
+
 bool marker_value(const char* text, MarkerKind kind, std::string* value) {
     static const char* const titles[] = {"title:", "Title:", "TITLE:"};
     static const char* const authors[] = {"author:", "Author:", "AUTHOR:"};

@@ -17,3 +17,14 @@ enum MarkerKind { titleMarker, authorMarker };
 // the spaces and tabs around it or the line end. False, leaving `value` alone, when the text holds
 // no such marker.
 bool marker_value(const char* text, MarkerKind kind, std::string* value);
+
+// The title and author of a level: the values of the first title marker and the first author
+// marker in the lines after it; empty when there is none.
+struct LevelNames {
+    std::string title;
+    std::string author;
+    bool titleFound = false;
+    bool authorFound = false;
+};
+// Takes from a line after the level the title and the author that `names` has not found yet.
+void take_level_names(LevelNames& names, const char* text);

@@ -67,29 +67,15 @@ bool holds_levels(const RunRequest& request) {
     return request.filtered && (request.filter.uses & titleOrAuthor) != 0;
 }
 
-// Takes the title and author of the level in hand from a line after it, when it names them and
-// none was found before.
-void take_title_line(FileSearch& file, const char* text) {
-    if (!holds_marker(text)) {
-        return;
-    }
-    if (!file.titleFound) {
-        file.titleFound = marker_value(text, titleMarker, &file.title);
-    }
-    if (!file.authorFound) {
-        file.authorFound = marker_value(text, authorMarker, &file.author);
-    }
-}
-
 // Counts the level for --stats, as the reader cut it. Its author is known when the level was
 // held back for the lines after it; else it is owed until they are read.
 void count_level(SearchRun& run, const LevelRead& read, FileSearch& file) {
     stats_count_level(run.stats, counted_level(read.level, read.code == levelValid));
     if (holds_levels(run.request)) {
-        stats_count_author(run.stats, file.author);
+        stats_count_author(run.stats, file.names.author);
     } else {
         run.authorOwed = true;
-        take_title_line(file, read.endLine);
+        take_level_names(file.names, read.endLine);
     }
 }
 
@@ -97,7 +83,7 @@ void count_level(SearchRun& run, const LevelRead& read, FileSearch& file) {
 void settle_author(SearchRun& run, const FileSearch& file) {
     if (run.authorOwed) {
         run.authorOwed = false;
-        stats_count_author(run.stats, file.author);
+        stats_count_author(run.stats, file.names.author);
     }
 }
 
@@ -112,8 +98,8 @@ bool passes_filter(SearchRun& run, const char* path, const LevelRead& read,
     owed.scratch = &run.facts;
     owe_level_facts(owed, filter.uses, &facts);
     facts.numbers[propLevel] = read.levelNumber;
-    facts.title = file.title.c_str();
-    facts.author = file.author.c_str();
+    facts.title = file.names.title.c_str();
+    facts.author = file.names.author.c_str();
     facts.file = path;
     return level_query_passes(filter, facts);
 }
@@ -379,14 +365,14 @@ bool search_held_level(SearchRun& run, const char* path, FileSearch& file) {
 
 void take_between_line(SearchRun& run, FileSearch& file, const char* text) {
     if (file.held.level != nullptr) {
-        take_title_line(file, text);
+        take_level_names(file.names, text);
         if (is_shown_after_match(run.request.options, text)) {
             file.held.shownLines.emplace_back(text);
         }
         return;
     }
     if (run.authorOwed) {
-        take_title_line(file, text);
+        take_level_names(file.names, text);
     }
     if (file.afterMatch) {
         show_line_after_match(run, text);
@@ -400,17 +386,14 @@ bool take_level(SearchRun& run, const char* path, const LevelRead& read, FileSea
     }
     settle_author(run, file);
     file.afterMatch = false;
-    file.title.clear();
-    file.author.clear();
-    file.titleFound = false;
-    file.authorFound = false;
+    file.names = LevelNames();
     if (holds_levels(run.request)) {
         // Its title and author are in the lines after it: it waits for the next level or the
         // file's end.
         file.held.level.reset(allocate_and_copy_level(read.level));
         file.held.read = read;
         file.held.endLine = read.endLine;
-        take_title_line(file, read.endLine);
+        take_level_names(file.names, read.endLine);
         return false;
     }
     return search_level(run, path, read, file, matched);

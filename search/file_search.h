@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "collection/collection_reader.h"
+#include "grid/markers.h"
 #include "match/matcher.h"
 #include "search/search_run.h"
 
@@ -32,10 +33,7 @@ struct FileSearch {
     bool endsRun = false;
     // The title and author of the level in hand, from the first title and author lines after it
     // (its end line first); empty when it has none or the filter does not ask.
-    std::string title;
-    std::string author;
-    bool titleFound = false;
-    bool authorFound = false;
+    LevelNames names;
     HeldLevel held;
 };
 
