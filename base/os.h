@@ -21,6 +21,9 @@ struct FolderEntry {
 bool list_folder(const std::string& folder, std::vector<FolderEntry>& entries);
 // True when `path` names an existing folder.
 bool is_folder(const std::string& path);
+// Makes the folder at `path` unless one is there. True when a folder, and not a link to one,
+// stands there afterwards (a program's own folder is never entered through a link someone left).
+bool create_folder(const std::string& path);
 // The folder of the running executable, ending with the path separator.
 std::string executable_folder();
 // The character that joins folder and entry names.
@@ -57,10 +60,10 @@ bool open_plain_file(const std::string& path, PlainFile& file);
 std::ptrdiff_t read_plain_file(PlainFile& file, void* buffer, std::size_t size);
 void close_plain_file(PlainFile& file);
 // Creates or empties the file at `path` and opens it for writing text, without waiting on it
-// (a named pipe with no reader is refused). Null when it cannot be opened. `plainFile` tells
-// whether it is a plain file rather than a device or a pipe. With `noFollow`, a link at `path`
-// is not followed: the file is not opened (for files the program names itself, in a folder
-// others might have planted a link in).
+// (a named pipe with no reader is refused). Null when it cannot be opened. `plainFile`, when
+// not null, tells whether it is a plain file rather than a device or a pipe. With `noFollow`, a
+// link at `path` is not followed: the file is not opened (for files the program names itself, in a
+// folder others might have planted a link in).
 std::FILE* create_text_file(const std::string& path, bool* plainFile, bool noFollow = false);
 // Creates the file at `path`, which must not exist yet (not even as a link, dangling or not),
 // and opens it for writing bytes. Null when it cannot be created.

@@ -144,6 +144,8 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
             commandLine.markMatches = true;
         } else if (name == "--json" && !hasInlineValue) {
             commandLine.json = true;
+        } else if (name == "--browse" && !hasInlineValue) {
+            commandLine.browse = true;
         } else if (name == "--best" && !hasInlineValue) {
             commandLine.best = true;
         } else if (name == "--stats" && !hasInlineValue) {
@@ -200,6 +202,10 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
     }
     if (commandLine.help || commandLine.version) {
         return true;
+    }
+    if (commandLine.browse && commandLine.options.HTML == 0) {
+        error = "--browse writes the results page: it does not go with --no-html";
+        return false;
     }
     if (commandLine.dupes) {
         if (commandLine.patternGiven || commandLine.libraryGiven) {

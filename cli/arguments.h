@@ -30,6 +30,8 @@ struct CommandLine {
     bool summary = false;
     // --mark: mark where the pattern lies in each level of the results page.
     bool markMatches = false;
+    // --browse: the results page is an index, with the levels on pages in a folder beside it.
+    bool browse = false;
     // --best: each level with the placement that matches the most counted cells.
     bool best = false;
     // --json: standard output carries the JSON Lines report instead of the pane text (with

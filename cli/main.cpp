@@ -191,6 +191,7 @@ int find_duplicates(const CommandLine& commandLine, const RunRequest& request) {
         options.pagePath = request.resultsPath;
         options.tileFolder = request.tileFolder;
         options.pageNoFollow = request.resultsNoFollow;
+        options.browse = commandLine.browse;
     }
     // Its report and messages reach the terminal as the search's do: control characters escaped,
     // a closed pipe taken quietly, another failed write told.
@@ -276,6 +277,7 @@ int main(int argc, char** argv) {
     request.engine = commandLine.engine;
     request.markMatches = commandLine.markMatches;
     request.bestPlacement = commandLine.best;
+    request.browse = commandLine.browse;
     request.resultsPath = commandLine.resultsPath;
     request.tileFolder = tile_folder(executable_folder(), tileTable[0].file);
     // The duplicate finder has a default page of its own, so that it never takes the place of

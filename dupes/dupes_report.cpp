@@ -18,8 +18,6 @@
 #include "report/stats_page.h"
 #include "report/tiles.h"
 
-namespace {
-
 const char* tier_name(int tier) {
     switch (tier) {
         case tierSameText:
@@ -32,6 +30,8 @@ const char* tier_name(int tier) {
             return "near duplicates";
     }
 }
+
+namespace {
 
 const char* cell_name(char c) {
     switch (c) {
@@ -54,6 +54,8 @@ const char* cell_name(char c) {
 
 void put(const TextWriter& out, const std::string& text) { out(text); }
 
+}  // namespace
+
 std::string group_heading(const DuplicateGroup& group, std::size_t number, int similar) {
     std::string heading =
         format_text("Group %zu: tier %d, %s", number + 1, group.tier, tier_name(group.tier));
@@ -62,6 +64,8 @@ std::string group_heading(const DuplicateGroup& group, std::size_t number, int s
     }
     return heading + format_text(", %zu levels", group.members.size());
 }
+
+namespace {
 
 // The member's place and identities, as the text report and the page caption show them,
 // appended to `line` (put together piece by piece: a report can hold many thousand).
@@ -91,6 +95,8 @@ void append_member_line(std::string& line, const LevelCatalog& catalog, const Gr
     }
 }
 
+}  // namespace
+
 std::string member_line(const LevelCatalog& catalog, const GroupMember& member) {
     std::string line;
     append_member_line(line, catalog, member);
@@ -116,6 +122,8 @@ std::string likeness_text(const GroupMember& member) {
     return text;
 }
 
+namespace {
+
 // The lines that list what a walk that kept going passed over.
 std::string passed_over_list(const WalkOutcome& walk) {
     std::string text = passed_over_heading(walk.passedOver) + "\n";
@@ -124,6 +132,8 @@ std::string passed_over_list(const WalkOutcome& walk) {
     }
     return text;
 }
+
+}  // namespace
 
 // The lines that say what the report does not cover, each ended by LF: the stop, the row that
 // ended the walk, what a walk that kept going passed over, the near duplicates left out.
@@ -144,8 +154,6 @@ std::string end_notes(const DupesResults& results) {
     }
     return text;
 }
-
-}  // namespace
 
 std::string counts_line(const DupesResults& results) {
     const TierCounts counts = count_tiers(*results.groups);

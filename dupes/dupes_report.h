@@ -66,6 +66,18 @@ void write_json_report(FILE* out, const DupesResults& results);
 // the cells where near duplicates differ marked.
 void write_results_page(FILE* out, const DupesResults& results);
 
+// What the levels of a tier share, in words: "the same text", ...
+const char* tier_name(int tier);
+// A group's heading: "Group 3: tier 4, near duplicates at 90% or more, 5 levels".
+std::string group_heading(const DuplicateGroup& group, std::size_t number, int similar);
+// A member's place and identities: its file, level, lines, identities, title and author.
+std::string member_line(const LevelCatalog& catalog, const GroupMember& member);
+// How a near duplicate differs from the member it was found alike to (its partner).
+std::string likeness_text(const GroupMember& member);
+// The lines that say what the report does not cover, each ended by LF (empty when it covers
+// everything).
+std::string end_notes(const DupesResults& results);
+
 // The counts line: levels read and left out, then groups and duplicates per tier.
 std::string counts_line(const DupesResults& results);
 

@@ -7,6 +7,8 @@
 #include "base/frontend.h"
 #include "base/output.h"
 #include "collection/walk.h"
+#include "dupes/dupes_browse.h"
+#include "dupes/dupes_overview.h"
 #include "dupes/dupes_report.h"
 #include "dupes/duplicate_groups.h"
 #include "dupes/level_catalog.h"
@@ -134,8 +136,28 @@ int run_dupes(Frontend* frontend, const DupesOptions& options, const DupesOutput
         sinks.push_back(export_report_sink(*options.exportFile));
     }
     const bool stopped = tell_dupes_report(sinks, results);
+    DupesOverview overview;
+    if (options.browse && !stopped) {
+        overview = make_dupes_overview(results);
+        if (!options.json) {
+            output.report("\n" + overview_text(overview, results, dupesTextPairs));
+        }
+    }
     bool pageFailed = false;
-    if (!options.pagePath.empty()) {
+    if (options.browse && !options.pagePath.empty() && !stopped) {
+        DupesBrowsePlace place;
+        place.indexPath = options.pagePath;
+        place.tileFolder = options.tileFolder;
+        place.noFollow = options.pageNoFollow;
+        std::string failedPath;
+        pageFailed = !write_dupes_browse(place, results, overview, failedPath);
+        if (pageFailed) {
+            output.message(
+                format_text("Error: cannot write results file \"%s\"", failedPath.c_str()));
+        } else {
+            open_with_system_handler(options.pagePath);
+        }
+    } else if (!options.pagePath.empty()) {
         bool created = false;
         pageFailed = !write_page(options, results, output, &created) && created;
         if (created && !pageFailed) {

@@ -23,6 +23,9 @@ struct DupesOptions {
     std::string pagePath;
     std::string tileFolder;
     bool pageNoFollow = false;
+    // The page is the index of a set of pages, with the overview (--browse); the text report ends
+    // with the overview too.
+    bool browse = false;
     // Count the levels by file, by folder and for the tree, with the duplicates (--stats).
     bool stats = false;
     // Where --export writes the first member of each group, or null.

@@ -434,3 +434,28 @@ NearSearchOutcome find_near_duplicates(const LevelCatalog& catalog, int percenta
     }
     return outcome;
 }
+
+bool compare_near_levels(const LevelCatalog& catalog, uint32_t reference, uint32_t level,
+                         int percentage, GroupMember& member) {
+    std::vector<Form> forms = {make_form(catalog, reference), make_form(catalog, level)};
+    // As in the search: the one with more cells (of equal counts, the one read first) is the
+    // pattern.
+    const Link link = comes_before(forms, 0, 1) ? Link{1, 0} : Link{0, 1};
+    const Form& pattern = forms[link.pattern];
+    const Form& other = forms[link.other];
+    const double required = required_cells(pattern, percentage);
+    bool alike = false;
+    if (may_match(pattern, other, required)) {
+        const unsigned tried = orientations_to_try(pattern, other, required);
+        CompiledPattern compiled = whole_level_pattern(pattern.grid, percentage);
+        LevelComparison comparison;
+        alike = tried != 0 && compare_levels(compiled, other.grid, tried, &comparison);
+        if (alike) {
+            member = linked_member(forms, link, comparison, 1, 0);
+        }
+    }
+    for (Form& form : forms) {
+        free_level(form.grid);
+    }
+    return alike;
+}

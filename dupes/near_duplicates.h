@@ -44,3 +44,10 @@ NearSearchOutcome find_near_duplicates(const LevelCatalog& catalog, int percenta
                                        DuplicateGroups& groups,
                                        const std::atomic<int>* stop = nullptr,
                                        uint64_t mostPairs = maxNearPairs);
+
+// Compares catalog level `level` with level `reference` as the search compares a pair. When they
+// are alike at `percentage` per cent, `member` describes `level` as found alike to member 0 (the
+// reference): the share matched, the orientation and the cells that differ; else false, and
+// `member` is left as it was.
+bool compare_near_levels(const LevelCatalog& catalog, uint32_t reference, uint32_t level,
+                         int percentage, GroupMember& member);

@@ -65,6 +65,9 @@ struct RunRequest {
     // The page is not written through a link at resultsPath (the default page, in a folder where
     // someone might plant one); a page the user names may be a link.
     bool resultsNoFollow = false;
+    // The results page is the index of a set of pages made for any number of matches, in a
+    // folder beside it (--browse), instead of one page of every level.
+    bool browse = false;
     // Report each level with its placement that matches the most counted cells, and the number
     // of placements that pass, instead of the first that passes (--best).
     bool bestPlacement = false;

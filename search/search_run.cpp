@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/output.h"
+#include "report/browse_pages.h"
 #include "report/page_sink.h"
 #include "report/pane_sink.h"
 #include "report/results_tiles.h"
@@ -36,6 +37,31 @@ std::FILE* open_results_page(const RunRequest& request, std::vector<FileIdentity
         place_tiles_beside(path, request.tileFolder);
     }
     return file;
+}
+
+// Makes the folder of a browsable results page and holds the index's place (a file the walk
+// must not search); says so when either cannot be made.
+bool open_browse(const RunRequest& request, BrowsePages& pages,
+                 std::vector<FileIdentity>& ownFiles) {
+    pages.indexPath = request.resultsPath;
+    pages.tileFolder = request.tileFolder;
+    pages.noFollow = request.resultsNoFollow;
+    std::FILE* index = create_text_file(pages.indexPath, nullptr, pages.noFollow);
+    bool made = index != nullptr;
+    if (made) {
+        made = std::fputs("<p>The search is running.</p>\n", index) >= 0;
+        made = std::fclose(index) == 0 && made;
+    }
+    if (!made || !open_browse_pages(pages)) {
+        output_printf(request.frontend, "Error: cannot create results file \"%s\"\r\n",
+                      made ? pages.failedPath.c_str() : pages.indexPath.c_str());
+        return false;
+    }
+    FileIdentity identity;
+    if (file_identity(pages.indexPath, identity)) {
+        ownFiles.push_back(identity);
+    }
+    return true;
 }
 
 // Closes the results page; false, after saying so, when any of its writes failed.
@@ -152,12 +178,20 @@ void run_search(RunRequest& request) {
         run.walk.ownFiles.push_back(output);
     }
     ResultsPage page;
-    if (writesPage) {
+    BrowsePages browse;
+    bool browsing = false;
+    if (writesPage && request.browse) {
+        browsing = open_browse(request, browse, run.walk.ownFiles);
+    } else if (writesPage) {
         page.file = open_results_page(request, run.walk.ownFiles);
     }
     run.sinks.push_back(pane_sink(frontend));
     if (page.file != nullptr) {
         run.sinks.push_back(page_sink(page));
+        run.marksWanted = request.markMatches;
+    }
+    if (browsing) {
+        run.sinks.push_back(browse_sink(browse));
         run.marksWanted = request.markMatches;
     }
     tell_run_begins(run.sinks, heading);
@@ -195,8 +229,15 @@ void run_search(RunRequest& request) {
     // Every report block is whole by now: the stop line, when one is owed, goes here.
     show_stop_line(frontend);
     // The results page is closed first, so that a failure to write it is told before the end.
-    const bool pageWritten =
-        page.file != nullptr && close_results_page(request, control, page.file);
+    bool pageWritten = page.file != nullptr && close_results_page(request, control, page.file);
+    if (browsing) {
+        pageWritten = !browse.failed;
+        if (browse.failed) {
+            output_printf(frontend, "Error: cannot write results file \"%s\"\r\n",
+                          browse.failedPath.c_str());
+            control.resultsFailed = 1;
+        }
+    }
     append_output(frontend, "\r\nSearching process ends.\r\n");
     if (pageWritten) {
         open_with_system_handler(request.resultsPath);

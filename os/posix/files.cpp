@@ -68,7 +68,9 @@ std::FILE* create_text_file(const std::string& path, bool* plainFile, bool noFol
         return nullptr;
     }
     struct stat status;
-    *plainFile = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (plainFile != nullptr) {
+        *plainFile = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    }
     // A named pipe or a device is written with waits, as any program writes it.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return stream_of(fd, "w");

@@ -44,7 +44,7 @@ void close_plain_file(PlainFile& file) {
 
 std::FILE* create_text_file(const std::string& path, bool* plainFile, bool) {
     std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file != nullptr) {
+    if (file != nullptr && plainFile != nullptr) {
         const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
         *plainFile = GetFileType(handle) == FILE_TYPE_DISK;
     }
