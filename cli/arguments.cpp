@@ -175,6 +175,32 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
                 return false;
             }
             commandLine.exportGiven = true;
+        } else if (name == "--solutions") {
+            if (!take_value(commandLine.solutionsPath) || commandLine.solutionsPath.empty()) {
+                if (error.empty()) {
+                    error = "option '--solutions' needs a file or a folder";
+                }
+                return false;
+            }
+            commandLine.solutionsGiven = true;
+        } else if (name == "--like") {
+            if (!take_value(commandLine.likePath) || commandLine.likePath.empty()) {
+                if (error.empty()) {
+                    error = "option '--like' needs a file";
+                }
+                return false;
+            }
+            commandLine.likeGiven = true;
+        } else if (name == "--top") {
+            std::string value;
+            if (!take_value(value)) {
+                return false;
+            }
+            if (!parse_int32(value, commandLine.top) || commandLine.top < 1) {
+                error = "option '--top' needs a whole number of 1 or more, not '" + value + "'";
+                return false;
+            }
+            commandLine.topGiven = true;
         } else if (name == "--similar") {
             std::string value;
             if (!take_value(value)) {
@@ -206,6 +232,37 @@ bool parse_command_line(int argc, char** argv, CommandLine& commandLine, std::st
     if (commandLine.browse && commandLine.options.HTML == 0) {
         error = "--browse writes the results page: it does not go with --no-html";
         return false;
+    }
+    if (commandLine.topGiven && !commandLine.likeGiven) {
+        error = "--top goes with --like";
+        return false;
+    }
+    if (commandLine.likeGiven) {
+        if (commandLine.patternGiven || commandLine.libraryGiven || commandLine.dupes ||
+            commandLine.solutionsGiven || commandLine.similar != 0 || commandLine.stats ||
+            commandLine.exportGiven || commandLine.browse) {
+            error =
+                "--like takes no pattern, --library, --dupes, --similar, --solutions, --stats, "
+                "--export or --browse";
+            return false;
+        }
+        if (!commandLine.folderGiven) {
+            error = "no FOLDER given";
+            return false;
+        }
+        return true;
+    }
+    if (commandLine.solutionsGiven) {
+        if (commandLine.patternGiven || commandLine.libraryGiven || commandLine.dupes ||
+            commandLine.stats || commandLine.similar != 0) {
+            error = "--solutions takes no pattern, --library, --dupes, --similar or --stats";
+            return false;
+        }
+        if (!commandLine.folderGiven) {
+            error = "no FOLDER given";
+            return false;
+        }
+        return true;
     }
     if (commandLine.dupes) {
         if (commandLine.patternGiven || commandLine.libraryGiven) {

@@ -57,6 +57,16 @@ struct CommandLine {
     // --export FILE: the reported levels are written to FILE as one collection file.
     std::string exportPath;
     bool exportGiven = false;
+    // --solutions FILE|FOLDER: the levels that each move string of FILE (or of the files of
+    // FOLDER) solves, instead of a search.
+    std::string solutionsPath;
+    bool solutionsGiven = false;
+    // --like FILE: the levels of FOLDER nearest to each level of FILE, instead of a search;
+    // --top N: how many of them (20 unless given).
+    std::string likePath;
+    bool likeGiven = false;
+    int32_t top = 20;
+    bool topGiven = false;
     // The user's options, from their defaults.
     SearchOptions options = default_search_options();
     // How the search does its work: the command line reads the files ahead on a second thread

@@ -23,8 +23,10 @@
 #include "cli/export_target.h"
 #include "cli/json_report.h"
 #include "cli/library_files.h"
+#include "cli/like_command.h"
 #include "cli/pattern_file.h"
 #include "cli/results_location.h"
+#include "cli/solutions_command.h"
 #include "cli/usage.h"
 #include "dupes/dupes_run.h"
 #include "report/search_report.h"
@@ -286,6 +288,7 @@ int main(int argc, char** argv) {
         std::string problem;
         if (!default_results_path(tileTable[0].file,
                                   commandLine.dupes         ? dupesPageName
+                                  : commandLine.likeGiven   ? likePageName
                                   : stats_only(commandLine) ? statsPageName
                                                             : searchPageName,
                                   request.resultsPath, problem)) {
@@ -307,6 +310,21 @@ int main(int argc, char** argv) {
     }
     if (commandLine.dupes) {
         return find_duplicates(commandLine, request);
+    }
+    if (commandLine.likeGiven) {
+        const sigset_t stopSignals = keep_stop_signals();
+        const auto wait = [&stopSignals](const std::function<void()>& show) {
+            wait_for_run(stopSignals, show);
+        };
+        return with_output_checked(run_like_command(&standardStreams, commandLine, request, wait));
+    }
+    if (commandLine.solutionsGiven) {
+        const sigset_t stopSignals = keep_stop_signals();
+        const WaitForRun wait = [&stopSignals](const std::function<void()>& show) {
+            wait_for_run(stopSignals, show);
+        };
+        return with_output_checked(
+            run_solutions_command(&standardStreams, commandLine, request, wait));
     }
     request.keepGoing = commandLine.keepGoing;
     if (commandLine.libraryGiven) {

@@ -12,6 +12,8 @@ std::string tile_folder(const std::string& programFolder, const char* probeTile)
 // The search's default results page, and the duplicate finder's.
 constexpr const char* searchPageName = "output.html";
 constexpr const char* dupesPageName = "dupes.html";
+// The page of --like.
+constexpr const char* likePageName = "like.html";
 // The page of a run that only counts (--stats with no pattern and no filter).
 constexpr const char* statsPageName = "stats.html";
 

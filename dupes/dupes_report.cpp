@@ -366,10 +366,8 @@ DupesSink json_report_sink(const TextWriter& write) {
     return sink;
 }
 
-namespace {
+namespace {}  // namespace
 
-// The page's class for a cell: "t" and its place in the tile table (floor for any other
-// character).
 std::string tile_class(char c) {
     for (std::size_t i = 0; i < sizeof tileTable / sizeof tileTable[0]; i++) {
         if (tileTable[i].cell == c) {
@@ -379,23 +377,25 @@ std::string tile_class(char c) {
     return tile_class(' ');
 }
 
-// The head of the page: its style, with one class for each tile picture.
-std::string page_head() {
-    std::string head =
-        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Duplicate levels</title>\n"
-        "<style>\n"
-        "body{font-family:sans-serif;font-size:13px}\n"
-        ".group{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}\n"
-        "figure{margin:0;max-width:420px}\n"
-        "figcaption{word-break:break-all}\n"
-        ".board{line-height:0;margin-bottom:4px}\n"
-        ".board i{display:inline-block;width:16px;height:16px;background-size:16px 16px}\n"
-        ".board i.d{outline:3px solid #e00;outline-offset:-3px}\n";
+std::string tile_page_head(const std::string& title, const std::string& style) {
+    std::string head = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
+                       "</title>\n"
+                       "<style>\n"
+                       "body{font-family:sans-serif;font-size:13px}\n" +
+                       style +
+                       "figure{margin:0;max-width:420px}\n"
+                       "figcaption{word-break:break-all}\n"
+                       ".board{line-height:0;margin-bottom:4px}\n"
+                       ".board i{display:inline-block;width:16px;height:16px;background-size:16px "
+                       "16px}\n"
+                       ".board i.d{outline:3px solid #e00;outline-offset:-3px}\n";
     for (const Tile& tile : tileTable) {
         head += "." + tile_class(tile.cell) + "{background-image:url(" + tile.file + ")}\n";
     }
-    return head + "</style></head><body>\n<h1>Duplicate levels</h1>\n";
+    return head + "</style></head><body>\n<h1>" + title + "</h1>\n";
 }
+
+namespace {
 
 // Writes the grid of catalog level `index` as tiles, marking the cells listed in `marked`.
 void write_board(const TextWriter& out, const LevelCatalog& catalog, uint32_t index,
@@ -423,7 +423,9 @@ namespace {
 
 void page_begins(void* self, const DupesResults& results) {
     const TextWriter& out = writer_of(self);
-    put(out, page_head());
+    put(out,
+        tile_page_head("Duplicate levels",
+                       ".group{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}\n"));
     put(out, "<p>" + html_escape(counts_line(results).c_str()) + "</p>\n");
     if (!results.walk->passedOver.empty() || results.stopped ||
         (results.stop != nullptr && *results.stop != 0) || results.tooManyPairs) {

@@ -78,6 +78,14 @@ std::string likeness_text(const GroupMember& member);
 // everything).
 std::string end_notes(const DupesResults& results);
 
+// The page's class for a cell: "t" and its place in the tile table (floor for any other
+// character).
+std::string tile_class(char c);
+// The head of a page of tile pictures titled `title` (text without markup), up to its heading:
+// the style of the boards, with `style` (rules of the page's own), and one class for each tile
+// picture.
+std::string tile_page_head(const std::string& title, const std::string& style);
+
 // The counts line: levels read and left out, then groups and duplicates per tier.
 std::string counts_line(const DupesResults& results);
 

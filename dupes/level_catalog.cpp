@@ -37,6 +37,36 @@ bool text_after_marker(const char* line, const char* const* markers, std::string
     return false;
 }
 
+}  // namespace
+
+CatalogLine read_catalog_line(const char* line, std::string& text) {
+    static const char* const titleMarkers[] = {"title:", "Title:", "TITLE:", nullptr};
+    static const char* const authorMarkers[] = {"author:", "Author:", "AUTHOR:", nullptr};
+    const char* start = line;
+    while (is_space(*start)) {
+        start++;
+    }
+    // Only comment lines and lines with a colon can say anything, and only a line with a
+    // colon can hold a marker.
+    const bool colon = std::strchr(start, ':') != nullptr;
+    if (*start != ';' && !colon) {
+        return catalogLineOther;
+    }
+    if (colon && text_after_marker(start, titleMarkers, text)) {
+        return catalogLineTitle;
+    }
+    if (colon && text_after_marker(start, authorMarkers, text)) {
+        return catalogLineAuthor;
+    }
+    if (*start == ';') {
+        assign_trimmed(text, start + 1);
+        return catalogLineComment;
+    }
+    return catalogLineOther;
+}
+
+namespace {
+
 void store_text(LevelCatalog& catalog, const std::string& text, uint64_t& offset,
                 uint32_t& length) {
     offset = catalog.texts.size();
@@ -62,33 +92,27 @@ void reset_state(CatalogState& state) {
 }
 
 void take_other_line(LevelCatalog& catalog, CatalogState& state, const char* text) {
-    static const char* const titleMarkers[] = {"title:", "Title:", "TITLE:", nullptr};
-    static const char* const authorMarkers[] = {"author:", "Author:", "AUTHOR:", nullptr};
-    const char* start = text;
-    while (is_space(*start)) {
-        start++;
-    }
-    // Only comment lines and lines with a colon can say anything, and only a line with a
-    // colon can hold a marker.
-    const bool colon = std::strchr(start, ':') != nullptr;
-    if (*start != ';' && !colon) {
-        return;
-    }
     std::string value;
-    if (colon && text_after_marker(start, titleMarkers, value)) {
-        if (state.lastLevel >= 0 && !state.titleFromMarker) {
-            CatalogLevel& level = catalog.levels[static_cast<std::size_t>(state.lastLevel)];
-            store_text(catalog, value, level.titleOffset, level.titleLength);
-            state.titleFromMarker = true;
-        }
-    } else if (colon && text_after_marker(start, authorMarkers, value)) {
-        if (state.lastLevel >= 0 && !state.authorSeen) {
-            CatalogLevel& level = catalog.levels[static_cast<std::size_t>(state.lastLevel)];
-            store_text(catalog, value, level.authorOffset, level.authorLength);
-            state.authorSeen = true;
-        }
-    } else if (*start == ';') {
-        assign_trimmed(state.lastComment, start + 1);
+    switch (read_catalog_line(text, value)) {
+        case catalogLineTitle:
+            if (state.lastLevel >= 0 && !state.titleFromMarker) {
+                CatalogLevel& level = catalog.levels[static_cast<std::size_t>(state.lastLevel)];
+                store_text(catalog, value, level.titleOffset, level.titleLength);
+                state.titleFromMarker = true;
+            }
+            break;
+        case catalogLineAuthor:
+            if (state.lastLevel >= 0 && !state.authorSeen) {
+                CatalogLevel& level = catalog.levels[static_cast<std::size_t>(state.lastLevel)];
+                store_text(catalog, value, level.authorOffset, level.authorLength);
+                state.authorSeen = true;
+            }
+            break;
+        case catalogLineComment:
+            state.lastComment = std::move(value);
+            break;
+        default:
+            break;
     }
 }
 

@@ -72,6 +72,12 @@ WalkOutcome build_catalog(Frontend* frontend, const std::string& folder, LevelCa
                           const std::function<void(const std::string&)>& skipped,
                           const WalkChoices& choices = WalkChoices{}, RunStats* stats = nullptr);
 
+// What a line between levels says for the catalog, with its words in `text` (the spaces around
+// them taken off): the title (after "Title:", "title:" or "TITLE:"), the author (likewise), a
+// comment (after its ";"), or nothing.
+enum CatalogLine { catalogLineOther, catalogLineTitle, catalogLineAuthor, catalogLineComment };
+CatalogLine read_catalog_line(const char* line, std::string& text);
+
 // The grid of level `index`.
 const CatalogGrid& catalog_grid_of(const LevelCatalog& catalog, std::size_t index);
 // The cells of level `index`, row-major, as read.

@@ -20,28 +20,33 @@ CompiledPattern whole_level_pattern(const Level* level, int percentage) {
     return pattern;
 }
 
-bool compare_levels(CompiledPattern& pattern, const Level* level, unsigned orientationMask,
-                    LevelComparison* result) {
-    // The variants left out are lifted off for the call and put back after it.
+namespace {
+
+// Runs `match` on `pattern` with only the orientations of `orientationMask`: the variants left
+// out are lifted off for the call and put back after it.
+template <typename Match>
+bool match_with_mask(CompiledPattern& pattern, unsigned orientationMask, const Match& match) {
     LevelPtr liftedOff[orientationCount];
     for (int k = 0; k < orientationCount; k++) {
         if ((orientationMask >> k & 1u) == 0) {
             liftedOff[k] = std::move(pattern.patternVariants[k]);
         }
     }
-    MatchResult match;
-    const bool found = match_level(pattern, level, &match);
+    const bool found = match();
     for (int k = 0; k < orientationCount; k++) {
         if (liftedOff[k] != nullptr) {
             pattern.patternVariants[k] = std::move(liftedOff[k]);
         }
     }
-    if (!found) {
-        return false;
-    }
+    return found;
+}
 
+// Describes the placement `match` of `pattern` on `level` in `result`.
+void describe_placement(const CompiledPattern& pattern, const Level* level,
+                        const MatchResult& match, LevelComparison* result) {
     const Level* grid = pattern.currentPattern.get();
     const Level* turned = pattern.patternVariants[match.variant].get();
+    result->matched = match.matchedCount;
     result->percentage =
         static_cast<double>(match.matchedCount) / static_cast<double>(pattern.countedCells) * 100.0;
     result->orientation = match.variant;
@@ -65,5 +70,29 @@ bool compare_levels(CompiledPattern& pattern, const Level* level, unsigned orien
             result->differences.push_back(cell);
         }
     }
+}
+
+}  // namespace
+
+bool compare_levels(CompiledPattern& pattern, const Level* level, unsigned orientationMask,
+                    LevelComparison* result) {
+    MatchResult match;
+    if (!match_with_mask(pattern, orientationMask,
+                         [&] { return match_level(pattern, level, &match); })) {
+        return false;
+    }
+    describe_placement(pattern, level, match, result);
+    return true;
+}
+
+bool compare_levels_best(CompiledPattern& pattern, const Level* level, unsigned orientationMask,
+                         LevelComparison* result) {
+    MatchResult best;
+    int64_t passing = 0;
+    if (!match_with_mask(pattern, orientationMask,
+                         [&] { return match_level_best(pattern, level, &best, &passing); })) {
+        return false;
+    }
+    describe_placement(pattern, level, best, result);
     return true;
 }

@@ -20,8 +20,10 @@ struct ComparedCell {
 };
 
 struct LevelComparison {
-    // Matched cells per hundred cells of the pattern, at the placement the matcher accepted.
+    // Matched cells per hundred cells of the pattern, at the placement the matcher accepted, and
+    // the matched cells themselves.
     double percentage = 0.0;
+    int64_t matched = 0;
     // The orientation of the pattern there (an index into the orientation table of
     // grid/orientation.h, the matcher's variant).
     int orientation = 0;
@@ -39,3 +41,8 @@ CompiledPattern whole_level_pattern(const Level* level, int percentage);
 // `result` describes the placement the matcher accepted.
 bool compare_levels(CompiledPattern& pattern, const Level* level, unsigned orientationMask,
                     LevelComparison* result);
+// As compare_levels, but of every placement that reaches the pattern's percentage the one with
+// the most cells matched (the first of equals, in the matcher's order): the best agreement of the
+// two levels, where compare_levels stops at the first that is good enough.
+bool compare_levels_best(CompiledPattern& pattern, const Level* level, unsigned orientationMask,
+                         LevelComparison* result);

@@ -17,24 +17,6 @@
 
 namespace {
 
-// The kinds of cell a playable form without its player holds.
-constexpr int cellKinds = 5;
-
-int kind_of(char c) {
-    switch (c) {
-        case '#':
-            return 0;
-        case ' ':
-            return 1;
-        case '.':
-            return 2;
-        case '$':
-            return 3;
-        default:
-            return 4;
-    }
-}
-
 // The playable form of one level, player lifted off, with its counts: of the whole grid, and of
 // each row and each column (cellKinds counts a line).
 struct Form {
@@ -87,34 +69,6 @@ bool may_match(const Form& pattern, const Form& other, double required) {
         common += std::min(pattern.counts[k], other.counts[k]);
     }
     return static_cast<double>(common) >= required;
-}
-
-// True when, for some offset of the shorter run of lines within the longer, the cells the two
-// runs may have in common reach `required`. The runs are the rows (or the columns) of two
-// grids as counts of each kind of cell; `first` is read in reverse when `firstReversed`. Matched
-// cells of facing lines are at most the cells of each kind both lines hold, whatever part of
-// the lines a placement overlaps, so no placement with that offset matches more.
-bool some_offset_reaches(const std::vector<uint16_t>& first, bool firstReversed,
-                         const std::vector<uint16_t>& second, double required) {
-    const std::size_t firstLines = first.size() / cellKinds;
-    const std::size_t secondLines = second.size() / cellKinds;
-    const std::size_t shorter = std::min(firstLines, secondLines);
-    const std::size_t offsets = std::max(firstLines, secondLines) - shorter + 1;
-    for (std::size_t offset = 0; offset < offsets; offset++) {
-        int64_t common = 0;
-        for (std::size_t line = 0; line < shorter; line++) {
-            std::size_t a = firstLines <= secondLines ? line : line + offset;
-            const std::size_t b = firstLines <= secondLines ? line + offset : line;
-            a = firstReversed ? firstLines - 1 - a : a;
-            for (int k = 0; k < cellKinds; k++) {
-                common += std::min(first[a * cellKinds + k], second[b * cellKinds + k]);
-            }
-        }
-        if (static_cast<double>(common) >= required) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // The orientations of `pattern` that may still match `other`: those whose overlap can hold
@@ -320,6 +274,29 @@ void find_share(void* linkShare) {
 }
 
 }  // namespace
+
+bool some_offset_reaches(const std::vector<uint16_t>& first, bool firstReversed,
+                         const std::vector<uint16_t>& second, double required) {
+    const std::size_t firstLines = first.size() / cellKinds;
+    const std::size_t secondLines = second.size() / cellKinds;
+    const std::size_t shorter = std::min(firstLines, secondLines);
+    const std::size_t offsets = std::max(firstLines, secondLines) - shorter + 1;
+    for (std::size_t offset = 0; offset < offsets; offset++) {
+        int64_t common = 0;
+        for (std::size_t line = 0; line < shorter; line++) {
+            std::size_t a = firstLines <= secondLines ? line : line + offset;
+            const std::size_t b = firstLines <= secondLines ? line + offset : line;
+            a = firstReversed ? firstLines - 1 - a : a;
+            for (int k = 0; k < cellKinds; k++) {
+                common += std::min(first[a * cellKinds + k], second[b * cellKinds + k]);
+            }
+        }
+        if (static_cast<double>(common) >= required) {
+            return true;
+        }
+    }
+    return false;
+}
 
 NearSearchOutcome find_near_duplicates(const LevelCatalog& catalog, int percentage,
                                        DuplicateGroups& groups, const std::atomic<int>* stop,

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "dupes/duplicate_groups.h"
 #include "dupes/level_catalog.h"
@@ -51,3 +52,11 @@ NearSearchOutcome find_near_duplicates(const LevelCatalog& catalog, int percenta
 // `member` is left as it was.
 bool compare_near_levels(const LevelCatalog& catalog, uint32_t reference, uint32_t level,
                          int percentage, GroupMember& member);
+
+// True when, for some offset of the shorter run of lines within the longer, the cells the two
+// runs may have in common reach `required`. The runs are the rows (or the columns) of two
+// grids as counts of each kind of cell; `first` is read in reverse when `firstReversed`. Matched
+// cells of facing lines are at most the cells of each kind both lines hold, whatever part of
+// the lines a placement overlaps, so no placement with that offset matches more.
+bool some_offset_reaches(const std::vector<uint16_t>& first, bool firstReversed,
+                         const std::vector<uint16_t>& second, double required);

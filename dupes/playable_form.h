@@ -9,6 +9,24 @@
 #include "grid/level.h"
 #include "grid/reach.h"
 
+// The kinds of cell of a playable form with its player lifted off: walls, floor, goals, boxes,
+// boxes on goals; and the kind of a cell (any other character counts as a box on a goal).
+constexpr int cellKinds = 5;
+inline int kind_of(char c) {
+    switch (c) {
+        case '#':
+            return 0;
+        case ' ':
+            return 1;
+        case '.':
+            return 2;
+        case '$':
+            return 3;
+        default:
+            return 4;
+    }
+}
+
 // A grid written as rows, each ended with LF: cell (r, c) is text[r * (cols + 1) + c].
 struct WrittenGrid {
     std::vector<char> text;

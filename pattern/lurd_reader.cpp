@@ -129,6 +129,19 @@ bool is_chinese_lurd_line(const std::string& line) { return is_pair_line(chinese
 
 bool is_arrow_lurd_line(const std::string& line) { return is_pair_line(arrowCodes, line); }
 
+bool append_lurd_line(const std::string& line, std::string& moves) {
+    if (is_plain_lurd_line(line)) {
+        append_plain_lurd(line, moves);
+    } else if (is_chinese_lurd_line(line)) {
+        append_chinese_lurd(line, moves);
+    } else if (is_arrow_lurd_line(line)) {
+        append_arrow_lurd(line, moves);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 LurdResult read_lurd_pattern(const LineSource& text, const SearchOptions& options,
                              CompiledPattern& pattern, std::string& paneText,
                              std::string* problem) {

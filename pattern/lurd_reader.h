@@ -31,3 +31,7 @@ LurdResult read_lurd_pattern(const LineSource& text, const SearchOptions& option
 bool is_plain_lurd_line(const std::string& line);
 bool is_chinese_lurd_line(const std::string& line);
 bool is_arrow_lurd_line(const std::string& line);
+
+// Appends to `moves` the moves of one line in whichever of the three notations it is written (a
+// line of spaces and tabs adds none); false, adding nothing, when it is a line of none of them.
+bool append_lurd_line(const std::string& line, std::string& moves);

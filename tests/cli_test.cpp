@@ -1685,3 +1685,64 @@ TEST(CommandLineTest, BestPlacementIsTheOneThatMatchesMost) {
               std::string::npos)
         << pane.out;
 }
+
+TEST(CommandLineTest, SolutionsAreMatchedToTheLevelsTheySolve) {
+    const std::string folder = make_temp_folder();
+    write_file(folder + "/a.txt", room);
+    write_file(folder + "/b.xsb", "#####\n#.$@#\n#####\n");
+    const std::string solutions = make_temp_folder() + "/moves.txt";
+    write_file(solutions, "R\nrr\n");
+    const std::string a = path_in(folder, "a.txt");
+    const std::string b = path_in(folder, "b.xsb");
+
+    const ProgramRun text = run_boxhound({"--solutions", solutions, folder});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.err, "");
+    EXPECT_EQ(text.out.rfind("Solution 1: \"" + solutions + "\", line 1 (1 move)\n", 0), 0u);
+    EXPECT_NE(text.out.find("  \"" + a + "\", level 1 \"Narrow\": as typed\n"), std::string::npos);
+    EXPECT_NE(text.out.find("  \"" + b + "\", level 1: turned half round\n"), std::string::npos);
+    EXPECT_NE(text.out.find("Solution 2: \"" + solutions +
+                            "\", line 2 (2 moves)\n  solves no level\nSolutions read: 2, solving "
+                            "a level: 1, solving none: 1; levels solved: 2; levels read: 2 in 2 "
+                            "files\n"),
+              std::string::npos)
+        << text.out;
+
+    const ProgramRun json = run_boxhound({"--solutions", solutions, "--json", folder});
+    EXPECT_EQ(json.status, 0);
+    const std::vector<nlohmann::json> objects = json_lines(json.out);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0]["solution"],
+              nlohmann::json({{"file", solutions}, {"line", 1}, {"moves", 1}}));
+    ASSERT_EQ(objects[0]["solves"].size(), 2u);
+    EXPECT_EQ(objects[1]["solves"], nlohmann::json::array());
+    EXPECT_EQ(objects[2]["type"], "end");
+    EXPECT_EQ(objects[2]["solved"], 1);
+    EXPECT_EQ(objects[2]["levelsFound"], 2);
+
+    // The export carries each level with the moves that solve it as read, and reads back as
+    // both the tree and its solutions.
+    const std::string exported = make_temp_folder() + "/solved.txt";
+    EXPECT_EQ(run_boxhound({"--solutions", solutions, "--export", exported, folder}).status, 0);
+    EXPECT_NE(read_file(exported).find("#@$.#\n#####\nTitle: Narrow\nSolution\nR\n; From"),
+              std::string::npos);
+    EXPECT_NE(read_file(exported).find("#.$@#\n#####\nSolution\nL\n; From"), std::string::npos);
+    const ProgramRun again = run_boxhound({"--solutions", exported, exported});
+    EXPECT_NE(again.out.find("Solutions read: 2, solving a level: 2, solving none: 0; levels "
+                             "solved: 2;"),
+              std::string::npos)
+        << again.out;
+
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"--solutions", solutions, "-p", "#", folder},
+          {"--solutions", solutions, "--dupes", folder},
+          {"--solutions", solutions},
+          {"--solutions", folder + "/none.txt", folder},
+          {"--solutions", folder + "/a.txt", folder}}) {
+        SCOPED_TRACE(words.back());
+        const ProgramRun refused = run_boxhound(words);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err, "");
+    }
+}
