@@ -50,18 +50,6 @@ struct Shape {
     std::vector<uint16_t> colCounts;
 };
 
-// The kind of each byte of a written form (cellKinds for its line ends).
-struct KindTable {
-    uint8_t kind[256];
-    KindTable() {
-        for (int c = 0; c < 256; c++) {
-            kind[c] = static_cast<uint8_t>(kind_of(static_cast<char>(c)));
-        }
-        kind[static_cast<unsigned char>('\n')] = cellKinds;
-    }
-};
-const KindTable kindTable;
-
 // Writes the lifted playable form of `level` into `shape` with its counts; false when the level
 // has no player.
 bool make_shape(const Level* level, ReachScratch& reach, Shape& shape) {
@@ -72,13 +60,17 @@ bool make_shape(const Level* level, ReachScratch& reach, Shape& shape) {
     player = player == '+' ? '.' : ' ';
     shape.cells = static_cast<int64_t>(shape.form.rows) * shape.form.cols;
     shape.lines = false;
-    int32_t counts[cellKinds + 1] = {};
-    const unsigned char* text = reinterpret_cast<const unsigned char*>(shape.form.text.data());
-    const std::size_t size = shape.form.size();
-    for (std::size_t i = 0; i < size; i++) {
-        counts[kindTable.kind[text[i]]]++;
+    // Eight cells at a time, one kind after another; what is left of the cells (the line ends
+    // are not cells) is of the last kind.
+    const char* text = shape.form.text.data();
+    const int64_t size = static_cast<int64_t>(shape.form.size());
+    int64_t counted = 0;
+    for (int k = 0; k + 1 < cellKinds; k++) {
+        const char kinds[2] = {kindCharacters[k], '\0'};
+        shape.counts[k] = static_cast<int32_t>(count_cells(text, size, kinds));
+        counted += shape.counts[k];
     }
-    std::copy(counts, counts + cellKinds, shape.counts);
+    shape.counts[cellKinds - 1] = static_cast<int32_t>(shape.cells - counted);
     return true;
 }
 

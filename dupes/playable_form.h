@@ -12,6 +12,8 @@
 // The kinds of cell of a playable form with its player lifted off: walls, floor, goals, boxes,
 // boxes on goals; and the kind of a cell (any other character counts as a box on a goal).
 constexpr int cellKinds = 5;
+// The character of each kind (the last stands for any character of none of the others).
+constexpr char kindCharacters[cellKinds] = {'#', ' ', '.', '$', '*'};
 inline int kind_of(char c) {
     switch (c) {
         case '#':
