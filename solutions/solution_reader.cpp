@@ -86,20 +86,6 @@ bool is_lurd_word(const std::string& text) {
            });
 }
 
-std::vector<std::string> split_tabs(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(
-            line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) {
-            return fields;
-        }
-        start = tab + 1;
-    }
-}
-
 // The lines of a text, ended by CR LF, LF or a lone CR.
 LineSource split_lines(const std::string& text) {
     LineSource source;
@@ -121,6 +107,9 @@ LineSource split_lines(const std::string& text) {
 struct TextReading {
     SolutionSet& set;
     uint32_t file;
+    // The moves of the row in hand, kept from row to row: a table repeats its strings, and only
+    // a string not read before is copied.
+    std::string moves;
 };
 
 void pass_over(TextReading& reading, int64_t line, const std::string& reason) {
@@ -132,7 +121,7 @@ void pass_over(TextReading& reading, int64_t line, const std::string& reason) {
 }
 
 // Adds a solution, or passes it over when it holds too many moves.
-void add_solution(TextReading& reading, int64_t line, std::string moves,
+void add_solution(TextReading& reading, int64_t line, const std::string& moves,
                   std::vector<std::string> columns = {}) {
     if (moves.size() > maxLurdMoves) {
         pass_over(reading, line,
@@ -147,7 +136,7 @@ void add_solution(TextReading& reading, int64_t line, std::string moves,
         solution.moves = known->second;
     } else {
         solution.moves = static_cast<uint32_t>(reading.set.moves.size());
-        reading.set.moves.push_back(std::move(moves));
+        reading.set.moves.push_back(moves);
         reading.set.movesByText.emplace(reading.set.moves.back(), solution.moves);
     }
     solution.file = reading.file;
@@ -225,22 +214,28 @@ void read_table_row(TextReading& reading, TableRows& rows, const char* begin, co
     while (movesEnd != movesBegin && movesEnd[-1] == ' ') {
         movesEnd--;
     }
-    std::string moves;
-    const std::string last(movesBegin, movesEnd);
-    bool found =
-        take_plain_moves(movesBegin, movesEnd, moves) ? !moves.empty() : take_moves(last, moves);
+    std::string& moves = reading.moves;
+    moves.clear();
+    bool found = take_plain_moves(movesBegin, movesEnd, moves)
+                     ? !moves.empty()
+                     : take_moves(std::string(movesBegin, movesEnd), moves);
     // A header may name the moves' column "lurd", which reads as moves.
-    found = found && !(rows.first && is_lurd_word(last));
+    found = found && !(rows.first && is_lurd_word(std::string(movesBegin, movesEnd)));
     std::vector<std::string> fields;
-    if (lastTab != begin) {
-        fields = split_tabs(std::string(begin, lastTab - 1));
+    for (const char* field = begin; lastTab != begin;) {
+        const char* fieldEnd = std::find(field, lastTab - 1, '\t');
+        fields.emplace_back(field, fieldEnd);
+        if (fieldEnd == lastTab - 1) {
+            break;
+        }
+        field = fieldEnd + 1;
     }
     if (!found && rows.first) {
         reading.set.files[reading.file].header = std::move(fields);
     } else if (!found) {
         pass_over(reading, rows.number, "the last column holds no moves");
     } else {
-        add_solution(reading, rows.number, std::move(moves), std::move(fields));
+        add_solution(reading, rows.number, moves, std::move(fields));
     }
     rows.first = false;
 }
@@ -285,7 +280,7 @@ bool looks_like_table(const std::string& text) {
 }
 
 TextReading start_file(SolutionSet& set, const std::string& path) {
-    TextReading reading{set, static_cast<uint32_t>(set.files.size())};
+    TextReading reading{set, static_cast<uint32_t>(set.files.size()), {}};
     SolutionFile file;
     file.path = path;
     set.files.push_back(file);
@@ -316,10 +311,10 @@ void read_lines(TextReading& reading, const LineSource& source) {
             if (moves.empty()) {
                 pass_over(reading, heading + 1, "the solution heading is followed by no moves");
             } else {
-                add_solution(reading, heading + 1, std::move(moves));
+                add_solution(reading, heading + 1, moves);
             }
         } else if (!collection && take_moves(line, moves)) {
-            add_solution(reading, i + 1, std::move(moves));
+            add_solution(reading, i + 1, moves);
         }
     }
 }
@@ -368,7 +363,7 @@ bool read_one(const std::string& path, SolutionSet& set, std::string& error) {
     bool decided = false;
     bool streamed = false;
     TableRows rows;
-    TextReading reading{set, 0};
+    TextReading reading{set, 0, {}};
     uint64_t total = 0;
     for (;;) {
         const std::ptrdiff_t count = read_plain_file(file, buffer.data(), buffer.size());
