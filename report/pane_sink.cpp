@@ -1,6 +1,8 @@
 // pane_sink.cpp: writes a search's reports to the output pane.
 #include "report/pane_sink.h"
 
+#include <string>
+
 #include "base/output.h"
 #include "report/render.h"
 #include "report/report_text.h"
@@ -16,15 +18,17 @@ std::string library_report_text(const LevelReport& report) {
     for (std::size_t i = 0; i < report.hits->size(); i++) {
         text += std::string(i == 0 ? " " : ", ") + (*report.hits)[i].name;
     }
-    text += format_text(
-        "\r\nWe have a matched level from line number %lld to %lld in the file\r\n\"%s\"\r\n"
-        "(Level %lld in the file.)\r\n",
-        static_cast<long long>(report.firstLine), static_cast<long long>(report.lastLine),
-        report.path, static_cast<long long>(report.levelNumber));
+    // Put together piece by piece: a library search may report every level of a large tree.
+    text += "\r\nWe have a matched level from line number " + std::to_string(report.firstLine) +
+            " to " + std::to_string(report.lastLine) + " in the file\r\n\"" + report.path +
+            "\"\r\n(Level " + std::to_string(report.levelNumber) + " in the file.)\r\n";
+    std::string spare;
     for (const PatternHit& hit : *report.hits) {
-        text += format_text("%s: matchedCount = %lld, Matched %0.2f%%, %s", hit.name,
-                            static_cast<long long>(hit.match.matchedCount), hit.percentage,
-                            hit.orientationName);
+        text += hit.name;
+        text += ": matchedCount = " + std::to_string(hit.match.matchedCount) + ", Matched ";
+        text += percentage_text(hit.percentage, spare);
+        text += "%, ";
+        text += hit.orientationName;
         if (hit.normalized) {
             text += ", in the level reduced to its player's area";
         }

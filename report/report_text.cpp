@@ -48,9 +48,8 @@ struct TextWriter {
     void put_number(int64_t number) { to = std::to_chars(to, to + numberRoom, number).ptr; }
 };
 
-// The percentage as "%0.2f" writes it. A run shows few distinct percentages, one for each
-// matched count, so the last ones written are kept and printf runs once for each; a text too
-// long to keep is written into `spare`.
+}  // namespace
+
 const char* percentage_text(double percentage, std::string& spare) {
     struct Written {
         uint64_t bits;
@@ -72,8 +71,6 @@ const char* percentage_text(double percentage, std::string& spare) {
     }
     return slot.text;
 }
-
-}  // namespace
 
 namespace {
 

@@ -15,6 +15,10 @@ enum ReportTarget {
 // Escapes & < > " for the results page.
 std::string html_escape(const char* text);
 
+// The percentage as "%0.2f" writes it. A run shows few distinct percentages, one for each
+// matched count, so the last ones written are kept (for each thread) and printf runs once for
+// each; the text is valid until the next call, or is in `spare` when too long to keep.
+const char* percentage_text(double percentage, std::string& spare);
 // The head of a match report: the matched count and percentage, the lines and the file.
 std::string match_report_text(ReportTarget target, int64_t matchedCount, double percentage,
                               int64_t firstLine, int64_t lastLine, const char* path,
