@@ -66,8 +66,8 @@ std::string browse_script() {
   function draw(canvas) {
     if (canvas.getAttribute('data-drawn')) return;
     var rows = rowsOf(canvas);
-    var size = CELL_PIXELS;
-    var columns = Math.round(canvas.width / size);
+    var columns = Number(canvas.getAttribute('data-c')) || 1;
+    var size = Math.max(1, Math.floor(canvas.width / columns));
     if (columns === 0 || rows.length === 0) return;
     var context = canvas.getContext('2d');
     var marks = canvas.getAttribute('data-m') || '';
@@ -143,7 +143,5 @@ std::string browse_script() {
             std::string(names.size() > 1 ? ", " : "") + "'" + tile.cell + "': '" + tile.file + "'";
     }
     names += "}";
-    script.replace(script.find("TILE_NAMES"), std::strlen("TILE_NAMES"), names);
-    const std::string pixels = std::to_string(browseCellPixels);
-    return script.replace(script.find("CELL_PIXELS"), std::strlen("CELL_PIXELS"), pixels);
+    return script.replace(script.find("TILE_NAMES"), std::strlen("TILE_NAMES"), names);
 }

@@ -2,6 +2,7 @@
 // reported, the index when the run ends.
 #include "report/browse_pages.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/options.h"
@@ -43,8 +44,10 @@ std::string browse_page_foot(const std::string& assets) {
 }
 
 std::string browse_level_block(const Level* level, const CellMarks* marks) {
-    std::string text = format_text("<canvas class=\"lv\" width=\"%d\" height=\"%d\"",
-                                   level->cols * browseCellPixels, level->rows * browseCellPixels);
+    const int32_t longest = std::max(std::max(level->rows, level->cols), 1);
+    const int32_t cell = std::max(1, std::min(browseCellPixels, browseMostPixels / longest));
+    std::string text = format_text("<canvas class=\"lv\" width=\"%d\" height=\"%d\" data-c=\"%d\"",
+                                   level->cols * cell, level->rows * cell, level->cols);
     if (marks != nullptr && marks->rows == level->rows && marks->cols == level->cols) {
         text += " data-m=\"";
         for (const CellMark mark : marks->marks) {

@@ -151,6 +151,13 @@ TEST(BrowseTest, PagesFolderIsNamedForTheIndexAndItsFailureIsSaid) {
     EXPECT_NE(
         read_file(out + "/my #1 ?%.html").find("href=\"my%20%231%20%3F%25_files/page-1.html#f-1\""),
         std::string::npos);
+    // A level of hundreds of columns is drawn with smaller cells, never on a huge canvas.
+    write_file(tree + "/wide.txt", std::string(300, '#') + "\n#@$." + std::string(295, ' ') +
+                                       "#\n" + std::string(300, '#') + "\n");
+    ASSERT_EQ(run("BOXHOUND --browse -p '$' --results " + out + "/wide.html " + tree).status, 0);
+    EXPECT_NE(read_file(out + "/wide_files/page-1.html")
+                  .find("<canvas class=\"lv\" width=\"1800\" height=\"18\" data-c=\"300\">"),
+              std::string::npos);
     write_file(out + "/blocked_files", "a file where the folder would go\n");
     const ProgramRun blocked =
         run("BOXHOUND --browse -p '$' --results " + out + "/blocked.html " + tree);
