@@ -5,16 +5,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/os.h"
 #include "base/output.h"
 #include "dupes/level_id.h"
 #include "dupes/near_duplicates.h"
 #include "dupes/stats_json.h"
 #include "grid/orientation.h"
 #include "report/report_text.h"
+#include "report/results_tiles.h"
 #include "report/stats_page.h"
 #include "report/tiles.h"
 
@@ -153,6 +156,28 @@ std::string end_notes(const DupesResults& results) {
                             static_cast<unsigned long long>(maxNearPairs), results.similar);
     }
     return text;
+}
+
+bool write_tile_page(const std::string& path, const std::string& tileFolder, bool noFollow,
+                     const std::function<void(const TextWriter& out)>& write,
+                     const std::function<void(const std::string&)>& message, bool* created) {
+    bool plainFile = false;
+    std::FILE* page = create_text_file(path, &plainFile, noFollow);
+    *created = page != nullptr;
+    if (page == nullptr) {
+        message(format_text("Error: cannot create results file \"%s\"", path.c_str()));
+        return false;
+    }
+    if (plainFile) {
+        place_tiles_beside(path, tileFolder);
+    }
+    write([page](const std::string& text) { std::fwrite(text.data(), 1, text.size(), page); });
+    const bool written = std::ferror(page) == 0;
+    if (std::fclose(page) != 0 || !written) {
+        message(format_text("Error: cannot write results file \"%s\"", path.c_str()));
+        return false;
+    }
+    return true;
 }
 
 std::string counts_line(const DupesResults& results) {

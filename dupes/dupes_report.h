@@ -86,6 +86,14 @@ std::string tile_class(char c);
 // picture.
 std::string tile_page_head(const std::string& title, const std::string& style);
 
+// Creates the page at `path` (not through a link with `noFollow`), copies the tile pictures
+// beside it from `tileFolder` when it is a plain file, and has `write` write it. False, after
+// telling `message` (a line without its end), when it could not be created or written whole;
+// `created` says whether it was created.
+bool write_tile_page(const std::string& path, const std::string& tileFolder, bool noFollow,
+                     const std::function<void(const TextWriter& out)>& write,
+                     const std::function<void(const std::string&)>& message, bool* created);
+
 // The counts line: levels read and left out, then groups and duplicates per tier.
 std::string counts_line(const DupesResults& results);
 

@@ -13,40 +13,11 @@
 #include "dupes/duplicate_groups.h"
 #include "dupes/level_catalog.h"
 #include "dupes/near_duplicates.h"
-#include "report/results_tiles.h"
 
 namespace {
 
 bool stop_asked(const DupesOptions& options) {
     return options.walk.stop != nullptr && *options.walk.stop != 0;
-}
-
-// Writes the results page of `results`; false, after saying so, when it could not be created or
-// written whole.
-bool write_page(const DupesOptions& options, const DupesResults& results, const DupesOutput& output,
-                bool* created) {
-    bool plainFile = false;
-    std::FILE* page = create_text_file(options.pagePath, &plainFile, options.pageNoFollow);
-    *created = page != nullptr;
-    if (page == nullptr) {
-        output.message(
-            format_text("Error: cannot create results file \"%s\"", options.pagePath.c_str()));
-        return false;
-    }
-    if (plainFile) {
-        place_tiles_beside(options.pagePath, options.tileFolder);
-    }
-    const TextWriter write = [page](const std::string& text) {
-        std::fwrite(text.data(), 1, text.size(), page);
-    };
-    tell_dupes_report({page_report_sink(write)}, results);
-    const bool written = std::ferror(page) == 0;
-    if (std::fclose(page) != 0 || !written) {
-        output.message(
-            format_text("Error: cannot write results file \"%s\"", options.pagePath.c_str()));
-        return false;
-    }
-    return true;
 }
 
 // Adds to `stats` the authors of the catalog's levels and, file by file, the levels that repeat
@@ -159,7 +130,13 @@ int run_dupes(Frontend* frontend, const DupesOptions& options, const DupesOutput
         }
     } else if (!options.pagePath.empty()) {
         bool created = false;
-        pageFailed = !write_page(options, results, output, &created) && created;
+        pageFailed = !write_tile_page(
+                         options.pagePath, options.tileFolder, options.pageNoFollow,
+                         [&results](const TextWriter& out) {
+                             tell_dupes_report({page_report_sink(out)}, results);
+                         },
+                         output.message, &created) &&
+                     created;
         if (created && !pageFailed) {
             open_with_system_handler(options.pagePath);
         }

@@ -8,38 +8,11 @@
 #include "base/os.h"
 #include "base/output.h"
 #include "collection/walk.h"
+#include "dupes/dupes_report.h"
 #include "dupes/like_levels.h"
 #include "dupes/like_report.h"
-#include "report/results_tiles.h"
 
-namespace {
-
-// Writes the results page; false, after saying so, when it could not be created or written
-// whole (`created` says whether it was created).
-bool write_page(const LikeOptions& options, const std::string& html, const LikeOutput& output,
-                bool* created) {
-    bool plainFile = false;
-    std::FILE* page = create_text_file(options.pagePath, &plainFile, options.pageNoFollow);
-    *created = page != nullptr;
-    if (page == nullptr) {
-        output.message(
-            format_text("Error: cannot create results file \"%s\"", options.pagePath.c_str()));
-        return false;
-    }
-    if (plainFile) {
-        place_tiles_beside(options.pagePath, options.tileFolder);
-    }
-    std::fwrite(html.data(), 1, html.size(), page);
-    const bool written = std::ferror(page) == 0;
-    if (std::fclose(page) != 0 || !written) {
-        output.message(
-            format_text("Error: cannot write results file \"%s\"", options.pagePath.c_str()));
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int run_like(Frontend* frontend, const LikeOptions& options, const LikeOutput& output) {
     WalkRules root;
@@ -96,7 +69,11 @@ int run_like(Frontend* frontend, const LikeOptions& options, const LikeOutput& o
     bool pageFailed = false;
     if (!options.pagePath.empty()) {
         bool created = false;
-        pageFailed = !write_page(options, like_results_page(report), output, &created) && created;
+        const std::string html = like_results_page(report);
+        pageFailed = !write_tile_page(
+                         options.pagePath, options.tileFolder, options.pageNoFollow,
+                         [&html](const TextWriter& out) { out(html); }, output.message, &created) &&
+                     created;
         if (created && !pageFailed) {
             open_with_system_handler(options.pagePath);
         }
