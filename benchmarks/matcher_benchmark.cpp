@@ -1,6 +1,7 @@
 // matcher_benchmark.cpp: the matcher alone, literal and fast, on every level of a collection
-// tree held in memory, for each pattern class of scripts/bench.sh; and the pattern classes
-// themselves, which the script takes from here.
+// tree held in memory, for each pattern class of scripts/bench.sh; a library search's level
+// digest on the same levels; and the pattern classes themselves, which the script takes from
+// here.
 //
 //   matcher_benchmark [GOOGLE BENCHMARK FLAGS] TREE
 //   matcher_benchmark --classes DIR    writes each class's pattern file into DIR and prints
@@ -18,6 +19,7 @@
 #include "collection/fast_collection_reader.h"
 #include "grid/normalize.h"
 #include "match/fast_matcher.h"
+#include "match/level_digest.h"
 #include "match/matcher.h"
 #include "pattern/line_source.h"
 #include "pattern/lurd_reader.h"
@@ -142,6 +144,21 @@ void run_matcher(benchmark::State& state, const PatternClass& pattern, bool fast
                             static_cast<int64_t>(levels.size()));
 }
 
+// The digest a library search makes of each level: its counts alone, or with its shapes.
+void run_digest(benchmark::State& state, bool shapes) {
+    int64_t held = 0;
+    for (auto _ : state) {
+        held = 0;
+        for (const Level* level : treeLevels) {
+            const LevelDigest digest = digest_level(level, shapes);
+            held += digest.counts[2] + static_cast<int64_t>(digest.neighbours & 1);
+        }
+        benchmark::DoNotOptimize(held);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(treeLevels.size()));
+}
+
 int write_classes(const std::string& folder) {
     std::filesystem::create_directories(folder);
     for (const PatternClass& pattern : pattern_classes()) {
@@ -184,6 +201,12 @@ int main(int argc, char** argv) {
                 run_matcher(state, pattern, fast);
             })->Unit(benchmark::kMillisecond);
         }
+    }
+    for (bool shapes : {false, true}) {
+        benchmark::RegisterBenchmark(
+            shapes ? "BM_Digest/shapes" : "BM_Digest/counts",
+            [shapes](benchmark::State& state) { run_digest(state, shapes); })
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -59,23 +59,31 @@ inline uint16_t block_code(int a, int b, int c, int d) {
 }
 
 inline int triple_code(int a, int b, int c) { return a << 6 | b << 3 | c; }
-// Three in a line, read from its lower end: the same code either way along it.
-inline int line_code(int a, int b, int c) { return triple_code(std::min(a, c), b, std::max(a, c)); }
 // A corner and its two arms, the lower arm first: the same code for both arms.
 inline int corner_code(int corner, int a, int b) {
     return triple_code(corner, std::min(a, b), std::max(a, b));
 }
 
-inline void set_bit(uint64_t* bits, int bit) { bits[bit >> 6] |= uint64_t{1} << (bit & 63); }
+// A line of three as read along a row or down a column, not yet turned to its lower end.
+inline int raw_triple(int a, int b, int c) { return a << 6 | b << 3 | c; }
 
-// set_bit for a level's many cells, most of which find their bit set already: a store only where
-// it changes something, so that the cells do not wait on each other's stores to the same word.
-inline void note_bit(uint64_t* bits, int bit) {
-    const uint64_t mask = uint64_t{1} << (bit & 63);
-    if ((bits[bit >> 6] & mask) == 0) {
-        bits[bit >> 6] |= mask;
+// The bits of `words` words from a table of one byte a bit (0 or 1), which is left all 0 for the
+// next level.
+void take_seen(uint8_t* seen, int words, uint64_t* bits) {
+    for (int w = 0; w < words; w++) {
+        uint64_t word = 0;
+        for (int part = 0; part < 8; part++) {
+            uint64_t bytes;
+            std::memcpy(&bytes, seen + w * 64 + part * 8, sizeof bytes);
+            // Eight bytes of 0 or 1 gathered into eight bits, the first byte the lowest.
+            word |= ((bytes * 0x0102040810204080ull) >> 56) << (part * 8);
+        }
+        bits[w] = word;
     }
+    std::memset(seen, 0, static_cast<std::size_t>(words) * 64);
 }
+
+inline void set_bit(uint64_t* bits, int bit) { bits[bit >> 6] |= uint64_t{1} << (bit & 63); }
 
 // The triple bits that satisfy cells accepting `first`, `second` and `third`: three in a line,
 // or a corner (`first`) with its arms.
@@ -84,26 +92,17 @@ void triple_mask(bool corner, uint8_t first, uint8_t second, uint8_t third, uint
         for (int b = 0; b < digestChars; b++) {
             for (int c = 0; c < digestChars; c++) {
                 if ((first >> a & 1) && (second >> b & 1) && (third >> c & 1)) {
-                    set_bit(mask, corner ? corner_code(a, b, c) : line_code(a, b, c));
+                    if (corner) {
+                        set_bit(mask, corner_code(a, b, c));
+                    } else {
+                        // A level notes a line as read, either way along it.
+                        set_bit(mask, raw_triple(a, b, c));
+                        set_bit(mask, raw_triple(c, b, a));
+                    }
                 }
             }
         }
     }
-}
-
-// The neighbours bits of two characters side by side, either way round.
-const std::array<uint64_t, digestChars * digestChars>& neighbour_pair_bits() {
-    static const std::array<uint64_t, digestChars* digestChars> table = [] {
-        std::array<uint64_t, digestChars * digestChars> made{};
-        for (int x = 0; x < digestChars; x++) {
-            for (int y = 0; y < digestChars; y++) {
-                made[static_cast<std::size_t>(x * digestChars + y)] =
-                    uint64_t{1} << (x * digestChars + y) | uint64_t{1} << (y * digestChars + x);
-            }
-        }
-        return made;
-    }();
-    return table;
 }
 
 // Every code of a level block that satisfies the block of accepted characters `cells` (top left,
@@ -170,47 +169,71 @@ LevelDigest digest_level(const Level* level, bool shapes) {
     chars.resize(total);
     // Four tallies, so that neighbouring cells of one character do not wait on each other.
     int64_t tallies[4][digestChars] = {};
+    uint8_t* const out = chars.data();
     for (std::size_t i = 0; i < total; i++) {
-        chars[i] = table[cells[i]];
-        tallies[i & 3][chars[i]]++;
+        const uint8_t x = table[cells[i]];
+        out[i] = x;
+        tallies[i & 3][x]++;
     }
     for (int x = 0; x < digestChars; x++) {
         digest.counts[x] = tallies[0][x] + tallies[1][x] + tallies[2][x] + tallies[3][x];
     }
     // The count of each set of characters from the count of each character.
-    for (int set = 1; set < 256; set++) {
-        digest.countOfSet[set] = digest.countOfSet[set & (set - 1)] +
-                                 digest.counts[__builtin_ctz(static_cast<unsigned>(set))];
+    // The sets with highest character x are those below 1 << x with x added.
+    for (int x = 0; x < digestChars; x++) {
+        const int64_t count = digest.counts[x];
+        int64_t* const with = digest.countOfSet + (1 << x);
+        for (int set = 0; set < 1 << x; set++) {
+            with[set] = digest.countOfSet[set] + count;
+        }
     }
-    if (!shapes) {
+    if (!shapes || rows == 0 || cols == 0) {
         return digest;
     }
-    // Each cell's block of 2 x 2 and its lines of three; the corners and the neighbours follow
-    // from the blocks the level holds, and the last row's and column's neighbours are added.
+    // Each cell's block of 2 x 2 and its lines of three, noted as a byte of a table a code:
+    // stores that neither wait on a load nor on each other, where bits set one by one did, with
+    // the words of blocks that hold one. The corners and the neighbours follow from the blocks
+    // the level holds, and the last row's and column's neighbours are added.
+    thread_local std::array<uint8_t, 64 * 64> blockSeen{};
+    thread_local std::array<uint8_t, 8 * 64> lineSeen{};
+    thread_local std::array<uint8_t, 8 * 64> cornerSeen{};
+    thread_local std::array<uint8_t, 64> pairSeen{};
+    uint8_t* const blockAt = blockSeen.data();
+    uint8_t* const lineAt = lineSeen.data();
+    uint8_t* const cornerAt = cornerSeen.data();
+    uint8_t* const pairAt = pairSeen.data();
+    uint64_t blockWords = 0;
     const std::size_t width = static_cast<std::size_t>(cols);
     for (int32_t r = 0; r < rows; r++) {
-        const uint8_t* row = chars.data() + static_cast<std::size_t>(r) * width;
-        const bool below = r + 1 < rows;
-        const bool twoBelow = r + 2 < rows;
-        for (int32_t c = 0; c < cols; c++) {
-            const int x = row[c];
-            if (c + 2 < cols) {
-                note_bit(digest.lines, line_code(x, row[c + 1], row[c + 2]));
+        const uint8_t* row = out + static_cast<std::size_t>(r) * width;
+        const uint8_t* down = row + width;
+        for (int32_t c = 0; c + 2 < cols; c++) {
+            lineAt[raw_triple(row[c], row[c + 1], row[c + 2])] = 1;
+        }
+        if (r + 1 >= rows) {
+            // The last row's neighbours (a level of one row has no block).
+            for (int32_t c = 0; c + 1 < cols; c++) {
+                pairAt[row[c] * digestChars + row[c + 1]] = 1;
             }
-            if (twoBelow) {
-                note_bit(digest.lines, line_code(x, row[c + width], row[c + 2 * width]));
-            }
-            if (below && c + 1 < cols) {
-                note_bit(digest.blocks,
-                         block_code(x, row[c + 1], row[c + width], row[c + width + 1]));
+            continue;
+        }
+        for (int32_t c = 0; c + 1 < cols; c++) {
+            const int code = block_code(row[c], row[c + 1], down[c], down[c + 1]);
+            blockAt[code] = 1;
+            blockWords |= uint64_t{1} << (code >> 6);
+        }
+        // The last column's neighbours.
+        pairAt[row[cols - 1] * digestChars + down[cols - 1]] = 1;
+        if (r + 2 < rows) {
+            const uint8_t* twoDown = down + width;
+            for (int32_t c = 0; c < cols; c++) {
+                lineAt[raw_triple(row[c], down[c], twoDown[c])] = 1;
             }
         }
     }
-    const std::array<uint64_t, digestChars* digestChars>& pairBits = neighbour_pair_bits();
-    const auto pair = [&](int x, int y) {
-        return pairBits[static_cast<std::size_t>(x * digestChars + y)];
-    };
-    for (int w = 0; w < 64; w++) {
+    for (uint64_t words = blockWords; words != 0; words &= words - 1) {
+        const int w = __builtin_ctzll(words);
+        take_seen(blockAt + w * 64, 1, &digest.blocks[w]);
         for (uint64_t bits = digest.blocks[w]; bits != 0; bits &= bits - 1) {
             const int code = w * 64 + __builtin_ctzll(bits);
             // The block x b over y d.
@@ -218,23 +241,19 @@ LevelDigest digest_level(const Level* level, bool shapes) {
             const int b = code >> 6 & 7;
             const int y = code >> 3 & 7;
             const int d = code & 7;
-            digest.neighbours |= pair(x, b) | pair(y, d) | pair(x, y) | pair(b, d);
-            set_bit(digest.corners, corner_code(x, b, y));
-            set_bit(digest.corners, corner_code(b, x, d));
-            set_bit(digest.corners, corner_code(y, d, x));
-            set_bit(digest.corners, corner_code(d, y, b));
+            pairAt[x * digestChars + b] = 1;
+            pairAt[y * digestChars + d] = 1;
+            pairAt[x * digestChars + y] = 1;
+            pairAt[b * digestChars + d] = 1;
+            cornerAt[corner_code(x, b, y)] = 1;
+            cornerAt[corner_code(b, x, d)] = 1;
+            cornerAt[corner_code(y, d, x)] = 1;
+            cornerAt[corner_code(d, y, b)] = 1;
         }
     }
-    // The last row and the last column have neighbours of their own (and a level of one row or
-    // one column has no block).
-    const uint8_t* last = chars.data() + static_cast<std::size_t>(rows - 1) * width;
-    for (int32_t c = 0; c + 1 < cols; c++) {
-        digest.neighbours |= pair(last[c], last[c + 1]);
-    }
-    for (int32_t r = 0; r + 1 < rows; r++) {
-        const uint8_t* at = chars.data() + static_cast<std::size_t>(r) * width + (width - 1);
-        digest.neighbours |= pair(at[0], at[width]);
-    }
+    take_seen(lineAt, 8, digest.lines);
+    take_seen(cornerAt, 8, digest.corners);
+    take_seen(pairAt, 1, &digest.neighbours);
     return digest;
 }
 

@@ -18,15 +18,16 @@ struct LevelDigest {
     int64_t counts[digestChars] = {};
     // The cells of each set of characters (bit c: character c).
     int64_t countOfSet[1 << digestChars] = {};
-    // Bit x * digestChars + y (and y * digestChars + x): characters x and y are neighbours.
+    // Bit x * digestChars + y: characters x and y are neighbours, x left of y in a row or above
+    // it in a column (a pattern's masks hold both ways round).
     uint64_t neighbours = 0;
     // Bit (a << 9 | b << 6 | c << 3 | d) of the 4,096: the level has a block of two rows
     // "ab" over "cd" somewhere.
     uint64_t blocks[64] = {};
     // Bit (a << 6 | b << 3 | c) of the 512: the level has three characters in a line, a then b
-    // then c, in a row or a column, read from the end with the lower character (`lines`); or a
-    // character a with b and c beside it, one in its row and one in its column, b the lower of
-    // the two (`corners`).
+    // then c, left to right in a row or top to bottom in a column (`lines`); or a character a
+    // with b and c beside it, one in its row and one in its column, b the lower of the two
+    // (`corners`).
     uint64_t lines[8] = {};
     uint64_t corners[8] = {};
 };
