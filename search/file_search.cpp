@@ -104,6 +104,65 @@ bool passes_filter(SearchRun& run, const char* path, const LevelRead& read,
     return level_query_passes(filter, facts);
 }
 
+// The library's patterns found in `level`, each on the level as read or (for the patterns that
+// normalize) on its player's area, which is made once, in a copy.
+void find_library_patterns(const RunRequest& request, const Level* level, LevelMatch& outcome) {
+    // The level reduced to its player's area, made for the first pattern that needs it.
+    LevelPtr normalized;
+    bool triedNormalizing = false;
+    // What each of the two holds, for passing over the patterns that cannot occur in it.
+    begin_level_boards();
+    const LevelDigest digest = digest_level(level, request.libraryShapes);
+    LevelDigest normalizedDigest;
+    for (std::size_t i = 0; i < request.library.size(); i++) {
+        const LibraryPattern& entry = request.library[i];
+        const Level* grid = level;
+        if (entry.options.Normalize) {
+            if (!triedNormalizing) {
+                triedNormalizing = true;
+                normalized.reset(allocate_and_copy_level(level));
+                if (!normalize_level_in_place(normalized.get())) {
+                    normalized.reset();
+                } else {
+                    normalizedDigest = digest_level(normalized.get(), request.libraryShapes);
+                }
+            }
+            if (normalized == nullptr) {
+                continue;
+            }
+            grid = normalized.get();
+        }
+        if (!digest_may_match(entry.digest, grid == level ? digest : normalizedDigest)) {
+            continue;
+        }
+        const CompiledPattern& pattern = entry.pattern;
+        LibraryFind find;
+        find.patternIndex = static_cast<int32_t>(i);
+        const bool found = request.engine.literalReaderAndMatcher
+                               ? match_level(pattern, grid, &find.match)
+                               : match_level_fast(pattern, grid, &find.match);
+        if (find.match.stopped) {
+            outcome.match.stopped = true;
+            outcome.finds.clear();
+            return;
+        }
+        if (!found) {
+            continue;
+        }
+        if (request.bestPlacement &&
+            !match_level_best(pattern, grid, &find.match, &find.placementsPassing)) {
+            if (find.match.stopped) {
+                outcome.match.stopped = true;
+                outcome.finds.clear();
+                return;
+            }
+            continue;
+        }
+        outcome.finds.push_back(find);
+    }
+    outcome.matched = !outcome.finds.empty();
+}
+
 }  // namespace
 
 bool is_shown_after_match(const SearchOptions& options, const char* text) {
@@ -116,6 +175,10 @@ bool is_level_searched(const SearchOptions& options, const LevelRead& read) {
 
 LevelMatch match_read_level(const RunRequest& request, Level* level) {
     LevelMatch outcome;
+    if (!request.library.empty()) {
+        find_library_patterns(request, level, outcome);
+        return outcome;
+    }
     if (request.options.Normalize && !normalize_level_in_place(level)) {
         outcome.normalized = false;
         return outcome;
@@ -129,80 +192,52 @@ LevelMatch match_read_level(const RunRequest& request, Level* level) {
 
 namespace {
 
-// The level of a library search: each pattern in turn, on the level as read or (for the patterns
-// that normalize) on its player's area; every pattern found is reported with the level, once.
-// False: the file goes on.
+// The level of a library search, with the patterns found in it (`matched`, or found here):
+// every pattern found is reported with the level, once. False: the file goes on.
 bool search_level_in_library(SearchRun& run, const char* path, const LevelRead& read,
-                             FileSearch& file) {
+                             FileSearch& file, const LevelMatch* matched) {
     const RunRequest& request = run.request;
     Level* level = read.level;
-    // The level reduced to its player's area, made for the first pattern that needs it.
-    LevelPtr normalized;
-    bool triedNormalizing = false;
-    // What each of the two holds, for passing over the patterns that cannot occur in it.
-    begin_level_boards();
-    if (run.libraryShapes < 0) {
-        run.libraryShapes = 0;
-        for (const LibraryPattern& entry : request.library) {
-            run.libraryShapes |= digest_has_shapes(entry.digest) ? 1 : 0;
-        }
+    LevelMatch found;
+    if (matched == nullptr) {
+        find_library_patterns(request, level, found);
+        matched = &found;
     }
-    const LevelDigest digest = digest_level(level, run.libraryShapes != 0);
-    LevelDigest normalizedDigest;
+    if (matched->match.stopped) {
+        return true;
+    }
+    if (matched->finds.empty()) {
+        return false;
+    }
+    // The level reduced to its player's area, for the patterns found there: made again as the
+    // finding made it.
+    LevelPtr normalized;
     std::vector<PatternHit> hits;
     std::vector<CellMarks> marks;
     if (run.marksWanted) {
         // The hits point into it: it may not move.
-        marks.reserve(request.library.size());
+        marks.reserve(matched->finds.size());
     }
-    for (std::size_t i = 0; i < request.library.size(); i++) {
-        const LibraryPattern& entry = request.library[i];
+    for (const LibraryFind& find : matched->finds) {
+        const LibraryPattern& entry = request.library[static_cast<std::size_t>(find.patternIndex)];
         const Level* grid = level;
         if (entry.options.Normalize) {
-            if (!triedNormalizing) {
-                triedNormalizing = true;
-                normalized.reset(allocate_and_copy_level(level));
-                if (!normalize_level_in_place(normalized.get())) {
-                    normalized.reset();
-                } else {
-                    normalizedDigest = digest_level(normalized.get(), run.libraryShapes != 0);
-                }
-            }
             if (normalized == nullptr) {
-                continue;
+                normalized.reset(allocate_and_copy_level(level));
+                normalize_level_in_place(normalized.get());
             }
             grid = normalized.get();
         }
-        if (!digest_may_match(entry.digest, grid == level ? digest : normalizedDigest)) {
-            continue;
-        }
         const CompiledPattern& pattern = entry.pattern;
-        MatchResult match;
-        const bool found = request.engine.literalReaderAndMatcher
-                               ? match_level(pattern, grid, &match)
-                               : match_level_fast(pattern, grid, &match);
-        if (match.stopped) {
-            return true;
-        }
-        if (!found) {
-            continue;
-        }
-        int64_t passing = 0;
-        if (request.bestPlacement && !match_level_best(pattern, grid, &match, &passing)) {
-            if (match.stopped) {
-                return true;
-            }
-            continue;
-        }
         PatternHit hit;
-        hit.placementsPassing = passing;
+        hit.placementsPassing = find.placementsPassing;
         hit.name = entry.name.c_str();
-        hit.patternIndex = static_cast<int>(i);
+        hit.patternIndex = find.patternIndex;
         hit.level = grid;
         hit.normalized = grid != level;
-        hit.match = match;
-        hit.percentage = match_percentage(pattern, match);
-        hit.orientationName = orientation_name(match.variant);
+        hit.match = find.match;
+        hit.percentage = match_percentage(pattern, find.match);
+        hit.orientationName = orientation_name(find.match.variant);
         if (pattern.patternFromLurd) {
             hit.fromMoves = true;
             hit.solves = is_lurd_solution(grid, pattern.lurdString.c_str());
@@ -211,8 +246,8 @@ bool search_level_in_library(SearchRun& run, const char* path, const LevelRead& 
             }
         }
         if (run.marksWanted) {
-            hit.partial = placement_is_partial(pattern, match);
-            marks.push_back(mark_placement(pattern, grid, match));
+            hit.partial = placement_is_partial(pattern, find.match);
+            marks.push_back(mark_placement(pattern, grid, find.match));
             hit.marks = &marks.back();
         }
         hits.push_back(hit);
@@ -283,7 +318,7 @@ bool search_level(SearchRun& run, const char* path, const LevelRead& read, FileS
         return false;
     }
     if (!request.library.empty()) {
-        return search_level_in_library(run, path, read, file);
+        return search_level_in_library(run, path, read, file, matched);
     }
     // The level as read, for a sink that copies it, before Normalize may reduce it (a level
     // matched ahead is never one of these: the run keeps levels as read on one thread).

@@ -1,6 +1,7 @@
 // file_search.h: searches one collection file and reports its matches and invalid levels.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,24 @@ struct FileSearch {
     HeldLevel held;
 };
 
-// How a level read fared against the run's pattern.
+// A pattern of a library found in a level: its place in the library, the placement found
+// (in the level as read, or in its player's area when the pattern normalizes), and with a search
+// for the best placement, how many placements pass.
+struct LibraryFind {
+    int32_t patternIndex = 0;
+    int64_t placementsPassing = 0;
+    MatchResult match;
+};
+
+// How a level read fared against the run's pattern, or its library.
 struct LevelMatch {
     // False when Normalize found no player: the level is searched no further.
     bool normalized = true;
     bool matched = false;
+    // The placement found; with a library, `stopped` alone, when a stop cut the level short.
     MatchResult match;
+    // With a library: the patterns found, in the library's order. The level is left as read.
+    std::vector<LibraryFind> finds;
 };
 
 // The pane's line for a collection file at `path` that cannot be opened.
@@ -85,8 +98,9 @@ bool search_level(SearchRun& run, const char* path, const LevelRead& read, FileS
 // Whether a search with `options` matches a level read (else it reports it as invalid).
 bool is_level_searched(const SearchOptions& options, const LevelRead& read);
 // Normalizes `level` when the request asks for it and matches it against the request's
-// pattern, as search_level does. Safe on another thread than the search's while the run goes
-// on: it only reads the request.
+// pattern, as search_level does; with a library, matches a copy normalized for the patterns that
+// ask for it, and leaves `level` as read. Safe on another thread than the search's while the run
+// goes on: it only reads the request.
 LevelMatch match_read_level(const RunRequest& request, Level* level);
 
 // True when a line that follows a shown match is shown: a line with a title or author marker,

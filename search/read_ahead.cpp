@@ -326,12 +326,13 @@ void read_tree(StepQueue* queue, const SearchRun* run, const std::string& folder
     recorder.control = &run->control;
     // With Debug on, the matcher is the literal one and may write as it goes: only the
     // search's thread matches.
-    // A library search, a filtered one and one that keeps its levels as read match on the
-    // search's thread alone: each level is matched after what comes before it on that thread.
+    // A filtered search, one that counts and one that keeps its levels as read (a pattern
+    // that normalizes would change them) match on the search's thread alone: each level is
+    // matched after what comes before it on that thread. A library's matching leaves the level
+    // as read.
     const RunRequest& request = run->request;
-    recorder.matches = request.options.Debug == 0 && !request.pattern.debug &&
-                       request.library.empty() && !request.filtered && !request.levelsAsRead &&
-                       !request.stats;
+    recorder.matches = request.options.Debug == 0 && !request.pattern.debug && !request.filtered &&
+                       (!request.levelsAsRead || !request.library.empty()) && !request.stats;
     WalkSteps steps;
     steps.title = [&recorder](const std::string& path) {
         record(recorder, stepTitle, path.c_str());

@@ -44,6 +44,9 @@ struct RunRequest {
     // A library search: every level is matched against each of these patterns, in this order,
     // and `pattern` is unused. Empty for a search of one pattern.
     std::vector<LibraryPattern> library;
+    // Whether a level's digest needs its shapes for some pattern of the library; run_search
+    // finds out before the first level.
+    bool libraryShapes = false;
     // A filter on what a level is (--where): a level that fails it is neither matched nor
     // reported. With `selectOnly` there is no pattern: every level that passes is reported.
     bool filtered = false;

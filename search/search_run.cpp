@@ -150,8 +150,10 @@ void run_search(RunRequest& request) {
     control.progress.levelsSearched = 0;
     control.progress.matchesShown = 0;
     request.pattern.stop = &control.stop;
+    request.libraryShapes = false;
     for (LibraryPattern& entry : request.library) {
         entry.pattern.stop = &control.stop;
+        request.libraryShapes = request.libraryShapes || digest_has_shapes(entry.digest);
     }
 
     SearchRun run(request, control);

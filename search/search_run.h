@@ -29,9 +29,6 @@ struct SearchRun {
     // number of the last file each pattern was found in (to count files).
     std::vector<PatternCount> patternCounts;
     std::vector<int64_t> lastFileOfPattern;
-    // Whether a level's digest needs its shapes for some pattern of the library: -1 until the
-    // first level of the run finds out.
-    int libraryShapes = -1;
     int64_t fileNumber = 0;
     // The filter's working room.
     FactsScratch facts;
