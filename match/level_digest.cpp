@@ -155,6 +155,182 @@ std::vector<uint16_t> block_codes(const uint8_t cells[4]) {
     return codes;
 }
 
+// A shape of counted pattern cells that a level must hold somewhere, in some orientation, where
+// the cells all match: two neighbours, three in a line or in a corner, or a block of 2 x 2.
+enum ShapeKind { shapePair, shapeTriple, shapeBlock };
+
+struct PatternShape {
+    ShapeKind kind = shapePair;
+    // The pattern cells it is made of, as indices of the pattern's cells.
+    std::vector<std::size_t> cells;
+    // What satisfies it: `neighbours` bits, `lines` or `corners` bits, or block codes.
+    uint64_t pairMask = 0;
+    bool corner = false;
+    std::array<uint64_t, 8> tripleMask{};
+    std::vector<uint16_t> codes;
+    // How many level shapes satisfy it: the fewer, the more telling.
+    int satisfiers = 0;
+};
+
+// Every shape of counted cells of a pattern whose cells accept `accepted` (0: not counted).
+std::vector<PatternShape> pattern_shapes(const std::vector<uint8_t>& accepted, int32_t rows,
+                                         int32_t cols) {
+    std::vector<PatternShape> shapes;
+    const auto add_pair = [&](std::size_t a, std::size_t b) {
+        if (accepted[a] != 0 && accepted[b] != 0) {
+            PatternShape shape;
+            shape.cells = {a, b};
+            shape.pairMask = neighbour_bits(accepted[a], accepted[b]);
+            shape.satisfiers = __builtin_popcountll(shape.pairMask);
+            shapes.push_back(std::move(shape));
+        }
+    };
+    // A line (first, second, third along it) or a corner (first) with its arms.
+    const auto add_triple = [&](bool corner, std::size_t first, std::size_t second,
+                                std::size_t third) {
+        if (accepted[first] != 0 && accepted[second] != 0 && accepted[third] != 0) {
+            PatternShape shape;
+            shape.kind = shapeTriple;
+            shape.cells = {first, second, third};
+            shape.corner = corner;
+            triple_mask(corner, accepted[first], accepted[second], accepted[third],
+                        shape.tripleMask.data());
+            for (const uint64_t word : shape.tripleMask) {
+                shape.satisfiers += __builtin_popcountll(word);
+            }
+            shapes.push_back(std::move(shape));
+        }
+    };
+    const std::size_t width = static_cast<std::size_t>(cols);
+    for (int32_t r = 0; r < rows; r++) {
+        for (int32_t c = 0; c < cols; c++) {
+            const std::size_t at =
+                static_cast<std::size_t>(r) * width + static_cast<std::size_t>(c);
+            if (c + 1 < cols) {
+                add_pair(at, at + 1);
+            }
+            if (r + 1 < rows) {
+                add_pair(at, at + width);
+            }
+            if (c + 2 < cols) {
+                add_triple(false, at, at + 1, at + 2);
+            }
+            if (r + 2 < rows) {
+                add_triple(false, at, at + width, at + 2 * width);
+            }
+            if (r + 1 < rows && c + 1 < cols) {
+                const std::size_t right = at + 1;
+                const std::size_t below = at + width;
+                const std::size_t diagonal = at + width + 1;
+                add_triple(true, at, right, below);
+                add_triple(true, right, at, diagonal);
+                add_triple(true, below, diagonal, at);
+                add_triple(true, diagonal, below, right);
+                const uint8_t cells[4] = {accepted[at], accepted[right], accepted[below],
+                                          accepted[diagonal]};
+                std::vector<uint16_t> codes = block_codes(cells);
+                if (!codes.empty()) {
+                    PatternShape shape;
+                    shape.kind = shapeBlock;
+                    shape.cells = {at, right, below, diagonal};
+                    shape.satisfiers = static_cast<int>(codes.size());
+                    shape.codes = std::move(codes);
+                    shapes.push_back(std::move(shape));
+                }
+            }
+        }
+    }
+    // The most telling first.
+    std::stable_sort(
+        shapes.begin(), shapes.end(),
+        [](const PatternShape& x, const PatternShape& y) { return x.satisfiers < y.satisfiers; });
+    return shapes;
+}
+
+// Whether the digest has room for one more shape of `kind`.
+bool has_room(const PatternDigest& digest, ShapeKind kind) {
+    switch (kind) {
+        case shapePair:
+            return digest.neighbourCount < digestNeighbourMasks;
+        case shapeTriple:
+            return digest.tripleCount < digestTriples;
+        case shapeBlock:
+            return digest.blockCount < digestBlocks;
+    }
+    return false;
+}
+
+void keep_shape(PatternDigest& digest, const PatternShape& shape) {
+    switch (shape.kind) {
+        case shapePair:
+            digest.neighbourMasks[digest.neighbourCount++] = shape.pairMask;
+            break;
+        case shapeTriple:
+            digest.tripleIsCorner[digest.tripleCount] = shape.corner;
+            std::copy(shape.tripleMask.begin(), shape.tripleMask.end(),
+                      digest.tripleMasks[digest.tripleCount]);
+            digest.tripleCount++;
+            break;
+        case shapeBlock: {
+            int& count = digest.blockCodeCount[digest.blockCount];
+            for (const uint16_t code : shape.codes) {
+                digest.blockCodes[digest.blockCount][count++] = code;
+            }
+            digest.blockCount++;
+            break;
+        }
+    }
+}
+
+int kept_shapes(const PatternDigest& digest) {
+    return digest.neighbourCount + digest.tripleCount + digest.blockCount;
+}
+
+// A pattern that allows `limit` mismatching cells: of shapes that share no cell, at most `limit`
+// hold a mismatch, so that a level holds all but `limit` of them. The shapes: the blocks of one
+// of the four ways of tiling the pattern with blocks, then triples and pairs of the cells left,
+// the most telling first, for the tiling that keeps the most shapes.
+void keep_disjoint_shapes(const std::vector<PatternShape>& shapes, std::size_t cells, int32_t cols,
+                          int64_t limit, PatternDigest& digest) {
+    PatternDigest best = digest;
+    for (int tiling = 0; tiling < 4; tiling++) {
+        PatternDigest tried = digest;
+        std::vector<bool> used(cells, false);
+        for (const ShapeKind kind : {shapeBlock, shapeTriple, shapePair}) {
+            for (const PatternShape& shape : shapes) {
+                if (shape.kind != kind || !has_room(tried, kind)) {
+                    continue;
+                }
+                const std::size_t first = shape.cells[0];
+                const std::size_t row = first / static_cast<std::size_t>(cols);
+                const std::size_t col = first % static_cast<std::size_t>(cols);
+                if (kind == shapeBlock && (row % 2 != static_cast<std::size_t>(tiling / 2) ||
+                                           col % 2 != static_cast<std::size_t>(tiling % 2))) {
+                    continue;
+                }
+                bool free = true;
+                for (const std::size_t cell : shape.cells) {
+                    free = free && !used[cell];
+                }
+                if (!free) {
+                    continue;
+                }
+                for (const std::size_t cell : shape.cells) {
+                    used[cell] = true;
+                }
+                keep_shape(tried, shape);
+            }
+        }
+        if (kept_shapes(tried) > kept_shapes(best)) {
+            best = tried;
+        }
+    }
+    if (kept_shapes(best) > limit) {
+        digest = best;
+        digest.shapesMissed = static_cast<int>(limit);
+    }
+}
+
 }  // namespace
 
 LevelDigest digest_level(const Level* level, bool shapes) {
@@ -293,91 +469,38 @@ PatternDigest digest_pattern(const CompiledPattern& pattern) {
         digest.setCells[set]++;
     }
     digest.required = setsKept ? pattern.numOfTilesMatchingPercentage : 0.0;
-    // Only with no mismatch allowed does every counted cell of a placement match, so that every
-    // two neighbouring cells lie on two neighbouring level cells that satisfy them.
-    if (!pattern.fast.ready || pattern.fast.mismatchLimit != 0) {
+    if (!pattern.fast.ready) {
         return digest;
     }
     const int32_t rows = grid->rows;
     const int32_t cols = grid->cols;
-    std::vector<uint64_t> masks;
-    std::vector<std::vector<uint16_t>> blocks;
-    // Triples: whether a corner, and the mask.
-    std::vector<std::pair<bool, std::array<uint64_t, 8>>> triples;
-    const auto add_triple = [&](bool corner, uint8_t first, uint8_t second, uint8_t third) {
-        if (first != 0 && second != 0 && third != 0) {
-            std::array<uint64_t, 8> mask{};
-            triple_mask(corner, first, second, third, mask.data());
-            triples.push_back({corner, mask});
-        }
-    };
-    for (int32_t r = 0; r < rows; r++) {
-        for (int32_t c = 0; c < cols; c++) {
-            const std::size_t at = static_cast<std::size_t>(r) * cols + c;
-            const uint8_t right = c + 1 < cols ? accepted[at + 1] : 0;
-            const uint8_t below = r + 1 < rows ? accepted[at + cols] : 0;
-            for (const uint8_t other : {right, below}) {
-                if (accepted[at] != 0 && other != 0) {
-                    masks.push_back(neighbour_bits(accepted[at], other));
-                }
-            }
-            add_triple(false, accepted[at], right, c + 2 < cols ? accepted[at + 2] : 0);
-            add_triple(false, accepted[at], below, r + 2 < rows ? accepted[at + 2 * cols] : 0);
-            if (r + 1 < rows && c + 1 < cols) {
-                const uint8_t diagonal = accepted[at + cols + 1];
-                add_triple(true, accepted[at], right, below);
-                add_triple(true, right, accepted[at], diagonal);
-                add_triple(true, below, diagonal, accepted[at]);
-                add_triple(true, diagonal, below, right);
-                const uint8_t cells[4] = {accepted[at], right, below, accepted[at + cols + 1]};
-                std::vector<uint16_t> codes = block_codes(cells);
-                if (!codes.empty()) {
-                    blocks.push_back(std::move(codes));
-                }
-            }
-        }
+    const std::vector<PatternShape> shapes = pattern_shapes(accepted, rows, cols);
+    if (pattern.fast.mismatchLimit != 0) {
+        keep_disjoint_shapes(shapes, accepted.size(), cols, pattern.fast.mismatchLimit, digest);
+        return digest;
     }
-    // The most telling first: the fewest neighbours that satisfy them, the fewest codes.
-    std::sort(masks.begin(), masks.end(), [](uint64_t x, uint64_t y) {
-        return __builtin_popcountll(x) < __builtin_popcountll(y);
-    });
-    masks.erase(std::unique(masks.begin(), masks.end()), masks.end());
-    for (std::size_t i = 0; i < masks.size() && digest.neighbourCount < digestNeighbourMasks; i++) {
-        digest.neighbourMasks[digest.neighbourCount++] = masks[i];
-    }
-    const auto accepted_bits = [](const std::array<uint64_t, 8>& mask) {
-        int bits = 0;
-        for (const uint64_t word : mask) {
-            bits += __builtin_popcountll(word);
+    // With no mismatch allowed every counted cell of a placement matches, so that every shape
+    // of them lies on level cells that satisfy it: the most telling of each kind are kept.
+    for (const PatternShape& shape : shapes) {
+        if (!has_room(digest, shape.kind)) {
+            continue;
         }
-        return bits;
-    };
-    std::stable_sort(triples.begin(), triples.end(), [&](const auto& x, const auto& y) {
-        return accepted_bits(x.second) < accepted_bits(y.second);
-    });
-    for (std::size_t i = 0; i < triples.size() && digest.tripleCount < digestTriples; i++) {
-        digest.tripleIsCorner[digest.tripleCount] = triples[i].first;
-        std::copy(triples[i].second.begin(), triples[i].second.end(),
-                  digest.tripleMasks[digest.tripleCount]);
-        digest.tripleCount++;
-    }
-    std::stable_sort(blocks.begin(), blocks.end(),
-                     [](const std::vector<uint16_t>& x, const std::vector<uint16_t>& y) {
-                         return x.size() < y.size();
-                     });
-    for (std::size_t i = 0; i < blocks.size() && digest.blockCount < digestBlocks; i++) {
-        int& count = digest.blockCodeCount[digest.blockCount];
-        for (const uint16_t code : blocks[i]) {
-            digest.blockCodes[digest.blockCount][count++] = code;
+        const bool same =
+            shape.kind == shapePair &&
+            std::find(digest.neighbourMasks, digest.neighbourMasks + digest.neighbourCount,
+                      shape.pairMask) != digest.neighbourMasks + digest.neighbourCount;
+        if (!same) {
+            keep_shape(digest, shape);
         }
-        digest.blockCount++;
     }
     return digest;
 }
 
 bool digest_may_match(const PatternDigest& pattern, const LevelDigest& level) {
+    // The shapes a level may go without: none, unless mismatches are allowed.
+    int missing = pattern.shapesMissed;
     for (int i = 0; i < pattern.neighbourCount; i++) {
-        if ((pattern.neighbourMasks[i] & level.neighbours) == 0) {
+        if ((pattern.neighbourMasks[i] & level.neighbours) == 0 && --missing < 0) {
             return false;
         }
     }
@@ -388,7 +511,7 @@ bool digest_may_match(const PatternDigest& pattern, const LevelDigest& level) {
         for (int w = 0; w < 8; w++) {
             any |= mask[w] & held[w];
         }
-        if (any == 0) {
+        if (any == 0 && --missing < 0) {
             return false;
         }
     }
@@ -398,7 +521,7 @@ bool digest_may_match(const PatternDigest& pattern, const LevelDigest& level) {
             const uint16_t code = pattern.blockCodes[b][i];
             held = (level.blocks[code >> 6] >> (code & 63) & 1) != 0;
         }
-        if (!held) {
+        if (!held && --missing < 0) {
             return false;
         }
     }

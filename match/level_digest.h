@@ -36,7 +36,7 @@ struct LevelDigest {
 // is kept small and in one piece.
 constexpr int digestSets = 16;
 constexpr int digestNeighbourMasks = 6;
-constexpr int digestBlocks = 2;
+constexpr int digestBlocks = 4;
 constexpr int digestTriples = 4;
 constexpr int digestBlockCodes = 96;
 
@@ -49,17 +49,20 @@ struct PatternDigest {
     int setCount = 0;
     uint8_t setChars[digestSets] = {};
     int32_t setCells[digestSets] = {};
-    // With no mismatch allowed: for the most telling of its pairs of neighbouring cells, the
-    // `neighbours` bits that satisfy them, of which a level must have one; and for its most
-    // telling blocks of 2 x 2 counted cells, every block code of level characters that satisfies
-    // one, in any orientation, of which a level must hold one.
+    // The shapes of its counted cells a level must hold: for the most telling of its pairs of
+    // neighbouring cells, the `neighbours` bits that satisfy them, of which a level must have
+    // one; for its three counted cells in a line or in a corner, the bits of `lines` or
+    // `corners` that satisfy them; for its blocks of 2 x 2 counted cells, every block code of
+    // level characters that satisfies one, in any orientation, of which a level must hold one.
+    // With no mismatch allowed, a level must hold them all; with mismatches allowed, they are
+    // shapes no two of which share a cell, and a level may go without `shapesMissed` of them
+    // (the mismatches a placement may have).
     int neighbourCount = 0;
     uint64_t neighbourMasks[digestNeighbourMasks] = {};
-    // And for the most telling of its three counted cells in a line or in a corner, the bits of
-    // `lines` or `corners` that satisfy them, of which a level must have one.
     int tripleCount = 0;
     bool tripleIsCorner[digestTriples] = {};
     uint64_t tripleMasks[digestTriples][8] = {};
+    int shapesMissed = 0;
     int blockCount = 0;
     int blockCodeCount[digestBlocks] = {};
     uint16_t blockCodes[digestBlocks][digestBlockCodes] = {};

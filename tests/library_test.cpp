@@ -350,11 +350,16 @@ TEST(LevelDigestTest, PassesOverOnlyLevelsThePatternCannotBeIn) {
         "Pattern: ring dropped\nAddWall: 0\n#####\n#$$.#\n#####\n\n"
         "Pattern: most of it\nPercentage: 75\n$$\n$$\n\n"
         "Pattern: threshold\nThreshold: 1\nPercentage: 60\n##$\n.*@\n\n"
+        "Pattern: corner, two cells off\nIgnoreSpace: 0\nPercentage: 85\n####\n#   \n#   \n#   \n\n"
         "Pattern: walk\nMoves: rR\n");
     std::vector<LibraryPattern> patterns;
     LibraryProblem problem;
     ASSERT_TRUE(compile_library(entries, default_search_options(), patterns, problem))
         << library_problem_text(problem);
+    // Two cells may mismatch: a level may go without two of its shapes, which share no cell.
+    const PatternDigest& offCells = patterns[patterns.size() - 2].digest;
+    EXPECT_EQ(offCells.shapesMissed, 2);
+    EXPECT_GT(offCells.neighbourCount + offCells.tripleCount + offCells.blockCount, 2);
     std::mt19937 random(77);
     std::vector<int> found(patterns.size()), passedOver(patterns.size());
     for (int n = 0; n < 3000; n++) {
@@ -383,6 +388,56 @@ TEST(LevelDigestTest, PassesOverOnlyLevelsThePatternCannotBeIn) {
         EXPECT_GT(found[p], 0);
         EXPECT_GT(passedOver[p], 0);
     }
+}
+
+// Patterns that allow mismatches keep shapes that share no cell, and a level may go without as
+// many of them as cells may mismatch: over random patterns and rooms, the digest still never
+// passes over a level the matcher finds the pattern in.
+TEST(LevelDigestTest, AllowsForMismatchesAmongItsShapes) {
+    std::mt19937 random(2026);
+    std::string text;
+    for (int n = 0; n < 40; n++) {
+        const int rows = 2 + static_cast<int>(random() % 3);
+        const int cols = 2 + static_cast<int>(random() % 4);
+        text += "Pattern: p" + std::to_string(n) +
+                "\nPercentage: " + std::to_string(70 + 5 * static_cast<int>(random() % 5)) +
+                "\nIgnoreSpace: " + std::to_string(random() % 2) + "\n";
+        for (int r = 0; r < rows; r++) {
+            for (int c = 0; c < cols; c++) {
+                text += "##$. -*B"[random() % 8];
+            }
+            text += "\n";
+        }
+        text += "\n";
+    }
+    std::vector<LibraryPattern> patterns;
+    LibraryProblem problem;
+    ASSERT_TRUE(compile_library(read_ok(text), default_search_options(), patterns, problem))
+        << library_problem_text(problem);
+    int withShapes = 0;
+    int passedOver = 0;
+    for (const LibraryPattern& pattern : patterns) {
+        withShapes += pattern.digest.shapesMissed > 0 ? 1 : 0;
+    }
+    for (int n = 0; n < 1500; n++) {
+        std::istringstream room(random_room(random, 3 + static_cast<int>(random() % 6),
+                                            3 + static_cast<int>(random() % 8)));
+        std::vector<std::string> rows;
+        for (std::string row; std::getline(room, row);) {
+            rows.push_back(row);
+        }
+        LevelPtr level(level_from_rows(rows));
+        const LevelDigest digest = digest_level(level.get(), true);
+        for (const LibraryPattern& pattern : patterns) {
+            MatchResult match;
+            const bool matched = match_level(pattern.pattern, level.get(), &match);
+            const bool mayMatch = digest_may_match(pattern.digest, digest);
+            passedOver += !mayMatch && pattern.digest.shapesMissed > 0 ? 1 : 0;
+            ASSERT_TRUE(mayMatch || !matched) << pattern.name << "\n" << room.str();
+        }
+    }
+    EXPECT_GT(withShapes, 5);
+    EXPECT_GT(passedOver, 0);
 }
 
 }  // namespace
