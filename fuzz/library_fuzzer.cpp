@@ -1,6 +1,7 @@
 // library_fuzzer.cpp: a library file of any bytes, read and made ready as --library makes it,
 // then searched over a few fixed levels in one run. A refusal names a line of the text; what is
-// read has names, each once, and rows or a move string.
+// read has names, each once, and rows or a move string; a pattern's digest never passes over a
+// level (or its player's area, for a pattern that normalizes) that the matcher finds it in.
 // Input: two option bytes, then the library's bytes.
 #include <algorithm>
 #include <set>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "grid/normalize.h"
+#include "match/level_digest.h"
+#include "match/matcher.h"
 #include "pattern/library.h"
 #include "search/run_control.h"
 #include "testing/test_support.h"
@@ -59,6 +63,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (request.library.size() != entries.size()) {
         __builtin_trap();
+    }
+    static const std::vector<LevelPtr> levels = [] {
+        std::vector<LevelPtr> made;
+        for (const std::string& rows : {std::string("#####\n#@$.#\n#####"),
+                                        std::string("########\n#  .   #\n# $$ * #\n#.  @ .#\n"
+                                                    "# *$   #\n########")}) {
+            std::vector<std::string> lines;
+            for (std::size_t at = 0; at <= rows.size();) {
+                const std::size_t end = std::min(rows.find('\n', at), rows.size());
+                lines.push_back(rows.substr(at, end - at));
+                at = end + 1;
+            }
+            made.emplace_back(level_from_rows(lines));
+            made.emplace_back(normalize_level(made.back().get()));
+        }
+        return made;
+    }();
+    for (const LibraryPattern& entry : request.library) {
+        for (const LevelPtr& level : levels) {
+            MatchResult match;
+            if (match_level(entry.pattern, level.get(), &match) &&
+                !digest_may_match(entry.digest, digest_level(level.get(), true))) {
+                __builtin_trap();
+            }
+        }
     }
     run_request(request);
     return 0;
