@@ -121,6 +121,8 @@ struct StepBatch {
     std::vector<ReadStep> steps;
     ByteBlock bytes;
     std::vector<LevelMatch> matches;
+    // The library's patterns found in `matches`, all levels together.
+    std::size_t finds = 0;
 };
 
 // A batch is handed over when it holds this many steps or bytes, or when the reading thread
@@ -131,6 +133,10 @@ constexpr std::size_t batchBytes = 256 * 1024;
 constexpr std::size_t queuedBatches = 4;
 constexpr std::chrono::milliseconds batchHold(10);
 constexpr int levelsBetweenClockReads = 16;
+// The most patterns of a library a batch holds found ahead: the reading thread matches no
+// further ahead in a batch that holds this many, so that a large library with many patterns
+// found a level keeps a batch's memory bounded too.
+constexpr std::size_t batchFinds = 32 * 1024;
 
 using StepQueue = BatchQueue<StepBatch>;
 
@@ -155,6 +161,7 @@ void match_ahead(StepRecorder& recorder, bool all) {
     StepQueue& queue = *recorder.queue;
     StepBatch& batch = recorder.batch;
     while (recorder.nextToMatch < batch.steps.size() && queue.left == 0 &&
+           batch.finds < batchFinds &&
            (all || queue.queued.load(std::memory_order_relaxed) >= queuedBatches)) {
         ReadStep& step = batch.steps[recorder.nextToMatch++];
         if (step.kind != stepLevel ||
@@ -165,6 +172,7 @@ void match_ahead(StepRecorder& recorder, bool all) {
         Level level = {batch.bytes.data() + step.cells, step.rows, step.cols};
         step.matched = static_cast<int32_t>(batch.matches.size());
         batch.matches.push_back(match_read_level(*recorder.request, &level));
+        batch.finds += batch.matches.back().finds.size();
         step.rows = level.rows;
         step.cols = level.cols;
     }
@@ -179,6 +187,7 @@ bool hand_over(StepRecorder& recorder) {
     recorder.batch.steps.clear();
     recorder.batch.bytes.clear();
     recorder.batch.matches.clear();
+    recorder.batch.finds = 0;
     recorder.nextToMatch = 0;
     return handedOver;
 }

@@ -284,6 +284,28 @@ protected:
     std::string folder_;
 };
 
+// The reading thread finds a library's patterns ahead only up to a bound on what one batch of
+// levels holds; the levels past it are matched by the search, with the same results.
+TEST_F(LibrarySearchTest, LevelsPastABatchsBoundOfFindsAreMatchedByTheSearch) {
+    std::string text;
+    for (int n = 0; n < 150; n++) {
+        text += "Pattern: wall " + std::to_string(n) + "\n#\n\n";
+    }
+    const std::vector<LibraryEntry> entries = read_ok(text);
+    std::set<Found> byEngine[2];
+    for (int engine = 0; engine < 2; engine++) {
+        RunRequest request = test_request(folder_, CompiledPattern{});
+        LibraryProblem problem;
+        ASSERT_TRUE(compile_library(entries, searchOptions, request.library, problem));
+        request.engine.readAhead = engine == 1;
+        request.engine.readerMatchesAll = engine == 1;
+        byEngine[engine] = run(std::move(request));
+    }
+    // Every level holds a wall: more found than one batch keeps.
+    EXPECT_EQ(byEngine[0].size(), 240u * 150u);
+    EXPECT_EQ(byEngine[1], byEngine[0]);
+}
+
 TEST_F(LibrarySearchTest, FindsWhatEachPatternFindsAlone) {
     std::set<Found> alone;
     std::set<std::string> namesFound;
