@@ -363,6 +363,7 @@ LevelDigest digest_level(const Level* level, bool shapes) {
             with[set] = digest.countOfSet[set] + count;
         }
     }
+    digest.shapes = shapes;
     if (!shapes || rows == 0 || cols == 0) {
         return digest;
     }
@@ -497,8 +498,10 @@ PatternDigest digest_pattern(const CompiledPattern& pattern) {
 }
 
 bool digest_may_match(const PatternDigest& pattern, const LevelDigest& level) {
-    // The shapes a level may go without: none, unless mismatches are allowed.
-    int missing = pattern.shapesMissed;
+    // The shapes a level may go without: none, unless mismatches are allowed; all of them when
+    // the level's shapes were not made.
+    int missing = level.shapes ? pattern.shapesMissed
+                               : pattern.neighbourCount + pattern.tripleCount + pattern.blockCount;
     for (int i = 0; i < pattern.neighbourCount; i++) {
         if ((pattern.neighbourMasks[i] & level.neighbours) == 0 && --missing < 0) {
             return false;

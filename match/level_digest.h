@@ -15,6 +15,9 @@
 constexpr int digestChars = 8;
 
 struct LevelDigest {
+    // Whether the shapes below were made: a digest of counts alone passes over no pattern for
+    // its shapes.
+    bool shapes = false;
     int64_t counts[digestChars] = {};
     // The cells of each set of characters (bit c: character c).
     int64_t countOfSet[1 << digestChars] = {};

@@ -396,6 +396,8 @@ TEST(LevelDigestTest, PassesOverOnlyLevelsThePatternCannotBeIn) {
         }
         LevelPtr level(level_from_rows(rows));
         const LevelDigest digest = digest_level(level.get(), true);
+        // Made without its shapes, the digest still passes over only by its counts.
+        const LevelDigest counted = digest_level(level.get(), false);
         for (std::size_t p = 0; p < patterns.size(); p++) {
             MatchResult match;
             const bool matched = match_level(patterns[p].pattern, level.get(), &match);
@@ -403,6 +405,9 @@ TEST(LevelDigestTest, PassesOverOnlyLevelsThePatternCannotBeIn) {
             found[p] += matched ? 1 : 0;
             passedOver[p] += mayMatch ? 0 : 1;
             ASSERT_TRUE(mayMatch || !matched) << patterns[p].name << "\n" << text.str();
+            ASSERT_TRUE(digest_may_match(patterns[p].digest, counted) || !matched)
+                << patterns[p].name << "\n"
+                << text.str();
         }
     }
     for (std::size_t p = 0; p < patterns.size(); p++) {
