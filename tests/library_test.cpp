@@ -359,6 +359,16 @@ TEST_F(LibrarySearchTest, FindsWhatEachPatternFindsAlone) {
 
 namespace {
 
+// The level whose rows are the lines of `text`.
+LevelPtr level_of_text(const std::string& text) {
+    std::istringstream lines(text);
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(lines, row);) {
+        rows.push_back(row);
+    }
+    return LevelPtr(level_from_rows(rows));
+}
+
 // The digest passes over a level only when the pattern cannot occur in it: never where the
 // matcher finds the pattern, in any orientation; and it does pass over some.
 TEST(LevelDigestTest, PassesOverOnlyLevelsThePatternCannotBeIn) {
@@ -386,15 +396,11 @@ TEST(LevelDigestTest, PassesOverOnlyLevelsThePatternCannotBeIn) {
     std::vector<int> found(patterns.size()), passedOver(patterns.size());
     for (int n = 0; n < 3000; n++) {
         // Now and then the corridor that the move string walks.
-        std::istringstream text(n % 50 == 0
-                                    ? "######\n#@ $.#\n######\n"
-                                    : random_room(random, 3 + static_cast<int>(random() % 7),
-                                                  3 + static_cast<int>(random() % 9)));
-        std::vector<std::string> rows;
-        for (std::string row; std::getline(text, row);) {
-            rows.push_back(row);
-        }
-        LevelPtr level(level_from_rows(rows));
+        const std::string text = n % 50 == 0
+                                     ? "######\n#@ $.#\n######\n"
+                                     : random_room(random, 3 + static_cast<int>(random() % 7),
+                                                   3 + static_cast<int>(random() % 9));
+        LevelPtr level = level_of_text(text);
         const LevelDigest digest = digest_level(level.get(), true);
         // Made without its shapes, the digest still passes over only by its counts.
         const LevelDigest counted = digest_level(level.get(), false);
@@ -404,10 +410,10 @@ TEST(LevelDigestTest, PassesOverOnlyLevelsThePatternCannotBeIn) {
             const bool mayMatch = digest_may_match(patterns[p].digest, digest);
             found[p] += matched ? 1 : 0;
             passedOver[p] += mayMatch ? 0 : 1;
-            ASSERT_TRUE(mayMatch || !matched) << patterns[p].name << "\n" << text.str();
+            ASSERT_TRUE(mayMatch || !matched) << patterns[p].name << "\n" << text;
             ASSERT_TRUE(digest_may_match(patterns[p].digest, counted) || !matched)
                 << patterns[p].name << "\n"
-                << text.str();
+                << text;
         }
     }
     for (std::size_t p = 0; p < patterns.size(); p++) {
@@ -447,20 +453,16 @@ TEST(LevelDigestTest, AllowsForMismatchesAmongItsShapes) {
         withShapes += pattern.digest.shapesMissed > 0 ? 1 : 0;
     }
     for (int n = 0; n < 1500; n++) {
-        std::istringstream room(random_room(random, 3 + static_cast<int>(random() % 6),
-                                            3 + static_cast<int>(random() % 8)));
-        std::vector<std::string> rows;
-        for (std::string row; std::getline(room, row);) {
-            rows.push_back(row);
-        }
-        LevelPtr level(level_from_rows(rows));
+        const std::string room = random_room(random, 3 + static_cast<int>(random() % 6),
+                                             3 + static_cast<int>(random() % 8));
+        LevelPtr level = level_of_text(room);
         const LevelDigest digest = digest_level(level.get(), true);
         for (const LibraryPattern& pattern : patterns) {
             MatchResult match;
             const bool matched = match_level(pattern.pattern, level.get(), &match);
             const bool mayMatch = digest_may_match(pattern.digest, digest);
             passedOver += !mayMatch && pattern.digest.shapesMissed > 0 ? 1 : 0;
-            ASSERT_TRUE(mayMatch || !matched) << pattern.name << "\n" << room.str();
+            ASSERT_TRUE(mayMatch || !matched) << pattern.name << "\n" << room;
         }
     }
     EXPECT_GT(withShapes, 5);
