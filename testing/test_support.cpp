@@ -240,3 +240,23 @@ std::string read_text_file(const std::string& path) {
     text << file.rdbuf();
     return text.str();
 }
+
+std::vector<std::string> random_walled_room(std::mt19937& random, int rows, int cols,
+                                            int wallOneIn) {
+    std::vector<std::string> room(static_cast<std::size_t>(rows),
+                                  std::string(static_cast<std::size_t>(cols), '#'));
+    for (int r = 1; r < rows - 1; r++) {
+        for (int c = 1; c < cols - 1; c++) {
+            room[r][c] = random() % static_cast<unsigned>(wallOneIn) == 0 ? '#' : ' ';
+        }
+    }
+    const int boxes = 2 + static_cast<int>(random() % 3);
+    for (int placed = 0; placed < 2 * boxes + 1;) {
+        char& cell = room[1 + random() % (rows - 2)][1 + random() % (cols - 2)];
+        if (cell == ' ') {
+            cell = placed == 0 ? '@' : placed <= boxes ? '$' : '.';
+            placed++;
+        }
+    }
+    return room;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,6 +133,10 @@ CompiledPattern pattern_from_rows(const Rows& rows, const SearchOptions& options
 
 // A new Level from rows written top to bottom; short rows are padded with floor.
 Level* level_from_rows(const std::vector<std::string>& rows);
+// A random room of `rows` x `cols` walled round, one inside cell in `wallOneIn` a wall, with a
+// player and two to four boxes and as many goals on its floor.
+std::vector<std::string> random_walled_room(std::mt19937& random, int rows, int cols,
+                                            int wallOneIn);
 // `rows` with the short ones padded with floor, as level_from_rows stores them.
 std::vector<std::string> padded_rows(std::vector<std::string> rows);
 // The rows of a Level, top to bottom.

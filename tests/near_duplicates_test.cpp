@@ -25,21 +25,7 @@ namespace {
 
 // A random walled room with a player and as many goals as boxes.
 Rows random_room(std::mt19937& random, int rows, int cols) {
-    Rows room(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(cols), '#'));
-    for (int r = 1; r < rows - 1; r++) {
-        for (int c = 1; c < cols - 1; c++) {
-            room[r][c] = random() % 5 == 0 ? '#' : ' ';
-        }
-    }
-    const int boxes = 2 + static_cast<int>(random() % 3);
-    for (int placed = 0; placed < 2 * boxes + 1;) {
-        char& cell = room[1 + random() % (rows - 2)][1 + random() % (cols - 2)];
-        if (cell == ' ') {
-            cell = placed == 0 ? '@' : placed <= boxes ? '$' : '.';
-            placed++;
-        }
-    }
-    return room;
+    return random_walled_room(random, rows, cols, 5);
 }
 
 // `room` with a few cells changed: boxes moved, walls added or taken away inside, a row more.
