@@ -129,12 +129,13 @@ std::vector<Level*> normalizedLevels;
 void run_matcher(benchmark::State& state, const PatternClass& pattern, bool fast) {
     const CompiledPattern compiled = compile(pattern);
     const std::vector<Level*>& levels = pattern.normalize ? normalizedLevels : treeLevels;
+    LevelBoards boards;
     int64_t matches = 0;
     for (auto _ : state) {
         matches = 0;
         for (const Level* level : levels) {
             MatchResult match;
-            matches += fast ? match_level_fast(compiled, level, &match)
+            matches += fast ? match_level_fast(compiled, level, &match, boards)
                             : match_level(compiled, level, &match);
         }
         benchmark::DoNotOptimize(matches);

@@ -41,6 +41,11 @@ if [[ "$(pe_machine "$1")" == 8664 ]]; then
     # the program's or Wine's, to be looked into, and is passed on as it is.
     status=0
     timeout --kill-after=30 "$limit" "$wine64" "$@" <&0 || status=$?
+    if ((status == 124 || status == 137)); then
+        # A program stopped for its time may leave Wine processes behind (one stuck at its end,
+        # the debugger of a crash): they are ended, so that they hold up no later run.
+        wineserver -k >/dev/null 2>&1 || true
+    fi
     exit "$status"
 fi
 

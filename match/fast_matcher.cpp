@@ -26,38 +26,6 @@ namespace {
 constexpr char levelChars[] = {' ', '#', '$', '.', '*', '@', '+'};
 constexpr int levelCharFrequency[] = {400, 400, 60, 60, 20, 10, 5};
 
-// Bitboards of one level, reused from level to level on the thread that matches.
-//
-// The level's cells are first classified as one run, row after row: bit n of run[s * runWords
-// + n / 64] is set when cell n is in set s. Row r of set s is then masks[(r * sets + s) * words
-// ...]: the run's `words` words from bit r * cols. A level of at most 64 columns has one word a
-// row, which also holds the rows below it as far as it reaches; one wider than 64 columns has
-// one word more than it needs, for the two-word shift. Bits past the row's end belong to cells
-// no placement offset reaches.
-//
-// A level of at most 32 columns is scanned `pack` = 64 / cols rows at once: row r + t of set s
-// lies in bits t * cols .. t * cols + cols - 1 of row r's word, so that one shift tests that
-// many placement rows. The bits a shift carries from one row into the row before it land on
-// column offsets that no placement has.
-struct LevelBoards {
-    int32_t words = 0;
-    int32_t pack = 1;
-    std::size_t runWords = 0;
-    std::vector<uint64_t> run;
-    std::vector<uint64_t> masks;
-    // The level cells of each set.
-    int64_t available[maxFastSets] = {};
-    // What the boards were made for, when that was a table of sets shared by the patterns of a
-    // library: the table, the level and the level's turn (begin_level_boards); 0 and null when
-    // they were made for one pattern alone.
-    uint64_t table = 0;
-    const Level* level = nullptr;
-    uint64_t turn = 0;
-};
-
-thread_local LevelBoards threadBoards;
-thread_local uint64_t levelTurn = 0;
-
 // With SSE2 and the pattern's distinct characters known, `needles` holds each character in
 // every byte.
 #if defined(__SSE2__)
@@ -618,7 +586,8 @@ void prepare_fast_pattern(CompiledPattern& pattern) {
     fast.ready = true;
 }
 
-bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchResult* result) {
+bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchResult* result,
+                      LevelBoards& boards) {
     const FastPattern& fast = pattern.fast;
     if (!fast.ready || pattern.debug) {
         return match_level(pattern, level, result);
@@ -627,12 +596,11 @@ bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchR
     if (area < pattern.numOfTilesMatchingPercentage) {
         return false;
     }
-    LevelBoards& boards = threadBoards;
     // The boards made for another pattern of the same shared table, on this level in its turn,
     // serve as they are.
     const bool shared = fast.sharedTable != 0;
     if (!shared || boards.table != fast.sharedTable || boards.level != level ||
-        boards.turn != levelTurn) {
+        boards.turn != boards.levelTurn) {
         boards.table = 0;
         boards.words = level->cols <= 64 ? 1 : (level->cols + 63) / 64 + 1;
         std::fill(boards.available, boards.available + fast.sets.size(), int64_t{0});
@@ -645,7 +613,7 @@ bool match_level_fast(const CompiledPattern& pattern, const Level* level, MatchR
         if (shared) {
             boards.table = fast.sharedTable;
             boards.level = level;
-            boards.turn = levelTurn;
+            boards.turn = boards.levelTurn;
         }
     }
     if (shared && fast.countLevelCells && cannot_reach(pattern, boards.available)) {
@@ -755,4 +723,4 @@ void share_fast_sets(const std::vector<CompiledPattern*>& patterns) {
     }
 }
 
-void begin_level_boards() { levelTurn++; }
+void begin_level_boards(LevelBoards& boards) { boards.levelTurn++; }

@@ -340,9 +340,8 @@ LevelDigest digest_level(const Level* level, bool shapes) {
     const int32_t cols = level->cols;
     const std::size_t total = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
     const unsigned char* cells = reinterpret_cast<const unsigned char*>(level->cells);
-    // The level in digest characters, made once, on the thread that matches.
-    thread_local std::vector<uint8_t> chars;
-    chars.resize(total);
+    // The level in digest characters.
+    std::vector<uint8_t> chars(total);
     // Four tallies, so that neighbouring cells of one character do not wait on each other.
     int64_t tallies[4][digestChars] = {};
     uint8_t* const out = chars.data();

@@ -106,12 +106,13 @@ bool passes_filter(SearchRun& run, const char* path, const LevelRead& read,
 
 // The library's patterns found in `level`, each on the level as read or (for the patterns that
 // normalize) on its player's area, which is made once, in a copy.
-void find_library_patterns(const RunRequest& request, const Level* level, LevelMatch& outcome) {
+void find_library_patterns(const RunRequest& request, const Level* level, LevelMatch& outcome,
+                           LevelBoards& boards) {
     // The level reduced to its player's area, made for the first pattern that needs it.
     LevelPtr normalized;
     bool triedNormalizing = false;
     // What each of the two holds, for passing over the patterns that cannot occur in it.
-    begin_level_boards();
+    begin_level_boards(boards);
     const LevelDigest digest = digest_level(level, request.libraryShapes);
     LevelDigest normalizedDigest;
     for (std::size_t i = 0; i < request.library.size(); i++) {
@@ -140,7 +141,7 @@ void find_library_patterns(const RunRequest& request, const Level* level, LevelM
         find.patternIndex = static_cast<int32_t>(i);
         const bool found = request.engine.literalReaderAndMatcher
                                ? match_level(pattern, grid, &find.match)
-                               : match_level_fast(pattern, grid, &find.match);
+                               : match_level_fast(pattern, grid, &find.match, boards);
         if (find.match.stopped) {
             outcome.match.stopped = true;
             outcome.finds.clear();
@@ -173,10 +174,10 @@ bool is_level_searched(const SearchOptions& options, const LevelRead& read) {
     return read.code == levelValid || options.IgnoreInvalid;
 }
 
-LevelMatch match_read_level(const RunRequest& request, Level* level) {
+LevelMatch match_read_level(const RunRequest& request, Level* level, LevelBoards& boards) {
     LevelMatch outcome;
     if (!request.library.empty()) {
-        find_library_patterns(request, level, outcome);
+        find_library_patterns(request, level, outcome, boards);
         return outcome;
     }
     if (request.options.Normalize && !normalize_level_in_place(level)) {
@@ -186,7 +187,7 @@ LevelMatch match_read_level(const RunRequest& request, Level* level) {
     const CompiledPattern& pattern = request.pattern;
     outcome.matched = request.engine.literalReaderAndMatcher
                           ? match_level(pattern, level, &outcome.match)
-                          : match_level_fast(pattern, level, &outcome.match);
+                          : match_level_fast(pattern, level, &outcome.match, boards);
     return outcome;
 }
 
@@ -200,7 +201,7 @@ bool search_level_in_library(SearchRun& run, const char* path, const LevelRead& 
     Level* level = read.level;
     LevelMatch found;
     if (matched == nullptr) {
-        find_library_patterns(request, level, found);
+        find_library_patterns(request, level, found, run.boards);
         matched = &found;
     }
     if (matched->match.stopped) {
@@ -326,7 +327,8 @@ bool search_level(SearchRun& run, const char* path, const LevelRead& read, FileS
     if (request.levelsAsRead && options.Normalize && matched == nullptr) {
         asRead.reset(allocate_and_copy_level(level));
     }
-    const LevelMatch outcome = matched != nullptr ? *matched : match_read_level(request, level);
+    const LevelMatch outcome =
+        matched != nullptr ? *matched : match_read_level(request, level, run.boards);
     if (!outcome.normalized) {
         return false;
     }

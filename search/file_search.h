@@ -100,8 +100,8 @@ bool is_level_searched(const SearchOptions& options, const LevelRead& read);
 // Normalizes `level` when the request asks for it and matches it against the request's
 // pattern, as search_level does; with a library, matches a copy normalized for the patterns that
 // ask for it, and leaves `level` as read. Safe on another thread than the search's while the run
-// goes on: it only reads the request.
-LevelMatch match_read_level(const RunRequest& request, Level* level);
+// goes on: it only reads the request, and `boards` are the calling thread's own.
+LevelMatch match_read_level(const RunRequest& request, Level* level, LevelBoards& boards);
 
 // True when a line that follows a shown match is shown: a line with a title or author marker,
 // or any line with Debug on.

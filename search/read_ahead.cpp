@@ -151,6 +151,8 @@ struct StepRecorder {
     // Whether this thread may match levels for the search, and from which step of the batch.
     bool matches = false;
     std::size_t nextToMatch = 0;
+    // The matcher's working room on this thread.
+    LevelBoards boards;
 };
 
 // The reading thread matches levels of the batch it holds, from the first it has not matched,
@@ -171,7 +173,7 @@ void match_ahead(StepRecorder& recorder, bool all) {
         // Normalize works in the batch's bytes and may make the level smaller.
         Level level = {batch.bytes.data() + step.cells, step.rows, step.cols};
         step.matched = static_cast<int32_t>(batch.matches.size());
-        batch.matches.push_back(match_read_level(*recorder.request, &level));
+        batch.matches.push_back(match_read_level(*recorder.request, &level, recorder.boards));
         batch.finds += batch.matches.back().finds.size();
         step.rows = level.rows;
         step.cols = level.cols;

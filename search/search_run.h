@@ -7,6 +7,7 @@
 #include "base/os.h"
 #include "collection/level_facts.h"
 #include "collection/walk.h"
+#include "match/fast_matcher.h"
 #include "report/level_stats.h"
 #include "report/search_report.h"
 #include "search/run_control.h"
@@ -30,8 +31,9 @@ struct SearchRun {
     std::vector<PatternCount> patternCounts;
     std::vector<int64_t> lastFileOfPattern;
     int64_t fileNumber = 0;
-    // The filter's working room.
+    // The filter's working room, and the matcher's on this thread.
     FactsScratch facts;
+    LevelBoards boards;
     // With --stats: the counts, and whether the level counted last waits for its author (the
     // lines after it).
     RunStats stats;

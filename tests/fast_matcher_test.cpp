@@ -12,6 +12,9 @@
 
 namespace {
 
+// One set of boards for every comparison, as a search reuses its boards from level to level.
+LevelBoards boards;
+
 struct Rules {
     int percentage;
     bool ignoreSpace;
@@ -43,7 +46,7 @@ void expect_same_match(const Rows& patternRows, const Rows& levelRows, const Rul
     MatchResult literal;
     MatchResult fast;
     const bool literalFound = match_level(pattern, level.get(), &literal);
-    ASSERT_EQ(match_level_fast(pattern, level.get(), &fast), literalFound);
+    ASSERT_EQ(match_level_fast(pattern, level.get(), &fast, boards), literalFound);
     if (literalFound) {
         EXPECT_EQ(fast.matchedCount, literal.matchedCount);
         EXPECT_EQ(fast.variant, literal.variant);

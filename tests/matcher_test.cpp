@@ -128,7 +128,8 @@ TEST_F(MatcherTest, StopRequestEndsTheMatchMarkedStopped) {
     // The fast matcher looks at the same request.
     const LevelPtr level(level_from_rows({"#####", "#@$.#", "#####"}));
     result_ = MatchResult{};
-    EXPECT_FALSE(match_level_fast(pattern_, level.get(), &result_));
+    LevelBoards boards;
+    EXPECT_FALSE(match_level_fast(pattern_, level.get(), &result_, boards));
     EXPECT_TRUE(result_.stopped);
     stop = 0;
     result_ = MatchResult{};

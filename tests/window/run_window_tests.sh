@@ -100,6 +100,9 @@ filter=()
 if [ "$suite" = smoke ]; then
     filter=(--gtest_filter='WindowSmokeTest.*')
 fi
+# Wine processes an earlier run left in the prefix are ended first: the window must be the only
+# one there.
+WINEPREFIX="${BOXHOUND_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/boxhound/wine}" wineserver -k 2>/dev/null || true
 # Under the emulator the suite takes 18 to 23 minutes; a run still going after 35 is stuck.
 BOXHOUND_WINE_LIMIT=${BOXHOUND_WINE_LIMIT:-2100} "$wine_run" "$driver" "${filter[@]}" \
     --gtest_output="xml:Z:${artifacts//\//\\}\\window_tests.xml" || status=$?
