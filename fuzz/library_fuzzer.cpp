@@ -66,16 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     static const std::vector<LevelPtr> levels = [] {
         std::vector<LevelPtr> made;
-        for (const std::string& rows : {std::string("#####\n#@$.#\n#####"),
-                                        std::string("########\n#  .   #\n# $$ * #\n#.  @ .#\n"
-                                                    "# *$   #\n########")}) {
-            std::vector<std::string> lines;
-            for (std::size_t at = 0; at <= rows.size();) {
-                const std::size_t end = std::min(rows.find('\n', at), rows.size());
-                lines.push_back(rows.substr(at, end - at));
-                at = end + 1;
-            }
-            made.emplace_back(level_from_rows(lines));
+        for (const std::vector<std::string>& rows :
+             {std::vector<std::string>{"#####", "#@$.#", "#####"},
+              std::vector<std::string>{"########", "#  .   #", "# $$ * #", "#.  @ .#", "# *$   #",
+                                       "########"}}) {
+            made.emplace_back(level_from_rows(rows));
             made.emplace_back(normalize_level(made.back().get()));
         }
         return made;

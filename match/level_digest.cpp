@@ -58,14 +58,13 @@ inline uint16_t block_code(int a, int b, int c, int d) {
     return static_cast<uint16_t>(a << 9 | b << 6 | c << 3 | d);
 }
 
+// Three characters in order: a line as read along a row or down a column, or a corner with its
+// arms.
 inline int triple_code(int a, int b, int c) { return a << 6 | b << 3 | c; }
 // A corner and its two arms, the lower arm first: the same code for both arms.
 inline int corner_code(int corner, int a, int b) {
     return triple_code(corner, std::min(a, b), std::max(a, b));
 }
-
-// A line of three as read along a row or down a column, not yet turned to its lower end.
-inline int raw_triple(int a, int b, int c) { return a << 6 | b << 3 | c; }
 
 // The bits of `words` words from a table of one byte a bit (0 or 1), which is left all 0 for the
 // next level.
@@ -96,8 +95,8 @@ void triple_mask(bool corner, uint8_t first, uint8_t second, uint8_t third, uint
                         set_bit(mask, corner_code(a, b, c));
                     } else {
                         // A level notes a line as read, either way along it.
-                        set_bit(mask, raw_triple(a, b, c));
-                        set_bit(mask, raw_triple(c, b, a));
+                        set_bit(mask, triple_code(a, b, c));
+                        set_bit(mask, triple_code(c, b, a));
                     }
                 }
             }
@@ -384,7 +383,7 @@ LevelDigest digest_level(const Level* level, bool shapes) {
         const uint8_t* row = out + static_cast<std::size_t>(r) * width;
         const uint8_t* down = row + width;
         for (int32_t c = 0; c + 2 < cols; c++) {
-            lineAt[raw_triple(row[c], row[c + 1], row[c + 2])] = 1;
+            lineAt[triple_code(row[c], row[c + 1], row[c + 2])] = 1;
         }
         if (r + 1 >= rows) {
             // The last row's neighbours (a level of one row has no block).
@@ -403,7 +402,7 @@ LevelDigest digest_level(const Level* level, bool shapes) {
         if (r + 2 < rows) {
             const uint8_t* twoDown = down + width;
             for (int32_t c = 0; c < cols; c++) {
-                lineAt[raw_triple(row[c], down[c], twoDown[c])] = 1;
+                lineAt[triple_code(row[c], down[c], twoDown[c])] = 1;
             }
         }
     }
@@ -433,9 +432,7 @@ LevelDigest digest_level(const Level* level, bool shapes) {
     return digest;
 }
 
-bool digest_has_shapes(const PatternDigest& pattern) {
-    return pattern.neighbourCount > 0 || pattern.tripleCount > 0 || pattern.blockCount > 0;
-}
+bool digest_has_shapes(const PatternDigest& pattern) { return kept_shapes(pattern) > 0; }
 
 PatternDigest digest_pattern(const CompiledPattern& pattern) {
     PatternDigest digest;
@@ -499,8 +496,7 @@ PatternDigest digest_pattern(const CompiledPattern& pattern) {
 bool digest_may_match(const PatternDigest& pattern, const LevelDigest& level) {
     // The shapes a level may go without: none, unless mismatches are allowed; all of them when
     // the level's shapes were not made.
-    int missing = level.shapes ? pattern.shapesMissed
-                               : pattern.neighbourCount + pattern.tripleCount + pattern.blockCount;
+    int missing = level.shapes ? pattern.shapesMissed : kept_shapes(pattern);
     for (int i = 0; i < pattern.neighbourCount; i++) {
         if ((pattern.neighbourMasks[i] & level.neighbours) == 0 && --missing < 0) {
             return false;

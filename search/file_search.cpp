@@ -142,24 +142,17 @@ void find_library_patterns(const RunRequest& request, const Level* level, LevelM
         const bool found = request.engine.literalReaderAndMatcher
                                ? match_level(pattern, grid, &find.match)
                                : match_level_fast(pattern, grid, &find.match, boards);
+        const bool kept =
+            found && (!request.bestPlacement ||
+                      match_level_best(pattern, grid, &find.match, &find.placementsPassing));
         if (find.match.stopped) {
             outcome.match.stopped = true;
             outcome.finds.clear();
             return;
         }
-        if (!found) {
-            continue;
+        if (kept) {
+            outcome.finds.push_back(find);
         }
-        if (request.bestPlacement &&
-            !match_level_best(pattern, grid, &find.match, &find.placementsPassing)) {
-            if (find.match.stopped) {
-                outcome.match.stopped = true;
-                outcome.finds.clear();
-                return;
-            }
-            continue;
-        }
-        outcome.finds.push_back(find);
     }
     outcome.matched = !outcome.finds.empty();
 }
